@@ -9,6 +9,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -365,6 +366,58 @@ TEST_F(PostingJournalTest, AChangeSpellsEachFieldsBytesBeforeWhateverItsWidth) {
         "\t" + f.name + "\t" + before.substr(at, static_cast<size_t>(f.len)) + "\t" + c.spelt;
     EXPECT_NE(entry.find(part), std::string::npos) << entry;
   }
+}
+
+// Each number written is spelled as the shortest text that reads back as
+// it (whole ones and fractions, signs, the plain and the exponent form),
+// and a field whose bytes before need an escape spells it without changing
+// how the fields after it are spelled: the entry's fields in the order
+// given, each as the field's bytes before, then the value written.
+TEST_F(PostingJournalTest, AChangeSpellsEachNumberWrittenAsItsShortestText) {
+  store::WorkArea* card = s().area(s().area_of("MG"));
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(seek_index(s(), "MG", 7));
+  ASSERT_TRUE(s().replace("MG", {{"lokal", Value("a\tb\\c")}}));
+  const double values[] = {0,     -0.0,   7,      42,      -42,    999,   1000, 9999,
+                           10000, 12000,  100000, -100000, 1.5,    -0.25, 0.1,  1234.5678,
+                           3e-5,  9999.5, 42,     -7};
+  const store::Table& t = *card->table;
+  std::vector<std::pair<int, Value>> assign;
+  size_t taken = 0;
+  for (size_t i = 0; i < t.fields().size() && taken < std::size(values); ++i) {
+    const store::FieldDef& f = t.fields()[i];
+    if (f.type != 'N' || f.len < 12 || f.name == "INDEKS" || f.name == "STAN_DP")
+      continue;
+    assign.emplace_back(static_cast<int>(i), Value(values[taken++]));
+    // The place between the numbers: the escape comes halfway through.
+    if (taken == std::size(values) / 2) assign.emplace_back(t.field_index("lokal"), Value("x"));
+  }
+  ASSERT_EQ(assign.size(), std::size(values) + 1);
+  const std::string before(t.raw());
+  std::string tail;
+  for (const auto& [i, v] : assign) {
+    const store::FieldDef& f = t.fields()[static_cast<size_t>(i)];
+    size_t at = 1;
+    for (int k = 0; k < i; ++k) at += static_cast<size_t>(t.fields()[static_cast<size_t>(k)].len);
+    std::string bytes;
+    for (const char c : before.substr(at, static_cast<size_t>(f.len)))
+      bytes += c == '\t' ? std::string("\\t") : c == '\\' ? std::string("\\\\") : std::string(1, c);
+    char b[64];
+    const std::string spelt =
+        v.is_text() ? "C" + v.text()
+                    : "N" + std::string(b, std::to_chars(b, b + sizeof b, v.number()).ptr);
+    tail += "\t" + f.name + "\t" + bytes + "\t" + spelt;
+  }
+  DocumentPosting p(cx_, "PZ test");
+  ASSERT_TRUE(p.held());
+  ASSERT_TRUE(post_replace_at(cx_, "MG", assign));
+  std::string entry;
+  {
+    std::ifstream in(testing::journal_of(s()), std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("B\tMG\t")) entry = line;
+  }
+  EXPECT_TRUE(entry.ends_with(tail)) << entry << "\n" << tail;
 }
 
 // A posting that died after changing a card (its stock, its reservation and

@@ -173,6 +173,12 @@ void Desk::bt_rej2() {
   trade::set_var(cx_, "error_ktrk", Value(std::string()));
   // The check only reads: two seeks a line, each index checked once for all.
   const bool stock_ok = [&] {
+    // A document none of whose lines the check looks at (a receipt taking
+    // goods in) passes without its lines read again.
+    const DocumentLines& read = document_lines(cx_);
+    if (read.open && (read.lines == 0 || (!trade::may_be_short(kind, read.least) &&
+                                          !trade::may_be_short(kind, read.most))))
+      return true;
     store::ReadHold hold(s);
     return trade::check_ktrk(cx_, "DOK", kind);
   }();

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "data/files.h"
-#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "shell/lib/dates.h"
@@ -98,7 +97,6 @@ bool target_exists(Context& cx, int mg) {
 std::optional<Refusal> StockRegistration::refusal(double* quantity) const {
   Context& cx = cx_;
   const StockDocument& d = d_;
-  store::Session& s = *cx.session;
   const std::string sk = d.kind.substr(0, std::min<size_t>(2, d.kind.size()));
   const Date today = cx.clock().today();
   if (!shell::lib::is_dat_ok(cx, DateTime(d.dt, 0), true)) return Refusal{};
@@ -116,21 +114,10 @@ std::optional<Refusal> StockRegistration::refusal(double* quantity) const {
                      "Nic z tego...", 4, "pole_data");
   }
   if (d.ktr == 0) return refused("Zdefiniuj kontrahenta...", "NIC Z TEGO...", 0, "pole_ktr");
-  size_t lines = 0;
-  bool zero_index = false;
-  double abs_sum = 0;
-  if (store::WorkArea* dok = s.area("DOK")) {
-    const store::BoundFields line(s, "DOK", {"ilosc", "indeks"});  // found once for the lines
-    s.scan(*dok, [&] {
-      ++lines;
-      abs_sum += std::fabs(line.num(0));
-      if (line.num(1) == 0) {
-        zero_index = true;
-        return false;
-      }
-      return true;
-    });
-  }
+  const DocumentLines& read = document_lines(cx);
+  const size_t lines = read.lines;
+  const bool zero_index = read.zero_index;
+  const double abs_sum = read.abs_sum;
   if (lines == 0) return refused("Na tym dokumencie brak choćby jednej pozycji!", "NIC Z TEGO...");
   if (zero_index)
     return refused("Dokument zawiera pozycje o zerowym indeksie - usuń je!", "NIC Z TEGO...", 0,

@@ -19,6 +19,7 @@
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/vars/bound_vars.h"
 #include "platform/vars/var_store.h"
 #include "stock/registration/open_order_goods.h"
 #include "stock/registration/stock_registration.h"
@@ -181,7 +182,10 @@ class LineFields {
     return *this;
   }
   LineFields& text(const char* name, std::string_view x) {
-    next(name).set_text(x);
+    // Most texts are the line before's (its kind, currency, contract):
+    // left as they are.
+    Value& v = next(name);
+    if (!v.is_text() || v.decimals() != -1 || v.text() != x) v.set_text(x);
     return *this;
   }
   // Appends the list put since the last one to `alias` (the table numbered in).
@@ -299,16 +303,25 @@ void back_to_line(Step& st, uint32_t rec) {
   if (wa->eof || wa->table->recno() != rec) st.s.go(rec, "DOK");
 }
 
+// The variables the line steps preset and read back (the card's cost and
+// its cost before), found by name once while no variable comes or goes.
+enum LineVar : size_t { kCenZak, kOldCenaz };
+vars::BoundVars& line_vars() {
+  static thread_local vars::BoundVars v({"cen_zak", "old_cenaz"});
+  return v;
+}
+
 // Stock card and batches of the current DOK line (record `rec`, its values
 // read in st.line); its cost left in cen_zak.
 bool card_and_batches(Step& st, uint32_t rec, double ind, double il0, bool service,
                       const std::string& kat, const trade::CardGoods& goods) {
   const Leg& d = st.d;
   const bool contract = st.contracts && !service;
-  trade::set_var(st.cx, "cen_zak", Value(0.0));
-  trade::set_var(st.cx, "old_cenaz", Value(0.0));
+  vars::BoundVars& handed = line_vars();
+  handed.set(st.cx, kCenZak, Value(0.0));
+  handed.set(st.cx, kOldCenaz, Value(0.0));
   if (contract && !d.target) {
-    trade::set_var(st.cx, "cen_zak", Value(trade::upd_dsp(st.cx, d.sk, ind, il0, kat)));
+    handed.set(st.cx, kCenZak, Value(trade::upd_dsp(st.cx, d.sk, ind, il0, kat)));
     back_to_line(st, rec);
   }
   const LineValues& v = st.line;
@@ -367,7 +380,7 @@ void purchase_batch(Step& st, double ind, double il, bool service, const std::st
   const store::BoundFields& dok = *st.dok;
   const double cz = st.line.cz;
   if (st.cheaper_supplier && !service && st.d.ktr != 0) {
-    const double old = trade::var_num(st.cx, "old_cenaz");
+    const double old = line_vars().num(st.cx, kOldCenaz);
     if (old != 0 && old > cz && trade::seek_index(s, st.goods, ind))
       trade::post_replace(st.cx, st.goods, {{"dostawca", Value(st.d.ktr, 0)}});
   }
@@ -472,13 +485,13 @@ LineGoods line_goods(Step& st) {
   // The fields found once for all the lines.
   const trade::CardGoodsFields card(s);
   const store::BoundFields kind(s, goods, {"uzup", "indeks"});
-  const store::BoundFields line(s, "DOK", {"indeks"});
   store::ReadHold hold(s);
   std::vector<std::pair<double, size_t>> inds;  // each line's goods and its place
-  s.scan(*s.area("DOK"), [&] {
-    inds.emplace_back(line.num(0), inds.size());
-    return true;
-  });
+  // The lines as the checks before the posting read them, when DOK has not
+  // changed since.
+  const std::vector<double>& read = document_lines(st.cx).goods;
+  inds.reserve(read.size());
+  for (const double ind : read) inds.emplace_back(ind, inds.size());
   std::sort(inds.begin(), inds.end());
   // The goods file is left on the goods met first last among the lines, as
   // when they were sought in the lines' order.
@@ -545,7 +558,7 @@ bool lines(Step& st) {
     // Only these kinds write the line's cost back (a transfer's card step
     // too): the steps after read it again.
     if (d.sk == "RW" || d.sk == "DW" || d.sk == "MM") {
-      const double cost = trade::var_num(st.cx, "cen_zak");
+      const double cost = line_vars().num(st.cx, kCenZak);
       if (!d.target) {
         Fields back = {{"cenaz", Value(cost, 4)}};
         if (d.sk != "MM") back.push_back({"cenar", Value(cost, 4)});

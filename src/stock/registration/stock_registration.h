@@ -129,6 +129,21 @@ struct VatSummary {
 };
 // The rate of row r (0 for the untaxed rows).
 double vat_row_rate(int r);
+// What the registration's checks and the purchase summary read of the
+// lines in DOK, from one pass over them: taken again only when the table
+// has changed since or its area shows its lines otherwise (another order,
+// SET DELETED, a filter). "Rejestracja" and "jest ok, rejestruj" each
+// check the same lines, and the first sums them too.
+struct DocumentLines {
+  bool open = false;  // DOK is open
+  size_t lines = 0;
+  bool zero_index = false;  // a line of goods index 0
+  double abs_sum = 0;       // of the lines' quantities
+  double least = 0, most = 0;  // the smallest and the largest quantity
+  std::vector<double> goods;   // each line's goods index, in the lines' order
+  std::array<double, VatSummary::kRows + 1> net{};  // each line's value rounded, by row
+};
+const DocumentLines& document_lines(Context& cx);
 // The summary of the lines in DOK: each line's value rounded first, a rate
 // without a row counted as not subject.
 VatSummary vat_summary(Context& cx);

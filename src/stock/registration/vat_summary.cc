@@ -1,5 +1,8 @@
 // vat_summary and balance_vat (stock_registration.h): the purchase summary
 // panel's numbers, apart from its rows on the window.
+#include <algorithm>
+#include <cmath>
+
 #include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "stock/registration/stock_registration.h"
@@ -28,17 +31,66 @@ double vat_row_rate(int r) {
   return r >= 1 && r <= S::kTaxedRows ? trade::kTaxedRates[r - 1] : 0;
 }
 
+const DocumentLines& document_lines(Context& cx) {
+  // What the last pass read, and of what: the session's tables as they
+  // were open then (its layout, unique in the process), DOK's area, its
+  // table's count of changes, the order and the visibility of its lines.
+  struct Seen {
+    uint64_t layout = 0;
+    int area = 0;
+    const store::Table* table = nullptr;
+    uint64_t changes = 0;
+    int order = -1;
+    bool deleted_hidden = false;
+    DocumentLines lines;
+  };
+  static thread_local Seen seen;
+  store::Session& s = *cx.session;
+  store::WorkArea* dok = s.area("DOK");
+  if (!dok) {
+    seen = Seen{};
+    return seen.lines;
+  }
+  // A filter is no part of what is kept: such an area is read each time.
+  const bool kept = !dok->filter && !dok->byte_filter;
+  const uint64_t changes = dok->table->change_count();
+  const int order = s.order_number(*dok);
+  if (kept && seen.layout == s.layout() && seen.area == dok->number &&
+      seen.table == dok->table.get() && seen.changes == changes && seen.order == order &&
+      seen.deleted_hidden == s.deleted_hidden)
+    return seen.lines;
+  seen = Seen{};
+  DocumentLines& out = seen.lines;
+  out.open = true;
+  // Found by name once, not on each of the document's lines.
+  const store::BoundFields f(s, "DOK", {"ilosc", "indeks", "vat", "cenar"});
+  s.scan(*dok, [&] {
+    const double il = f.num(0);
+    out.least = out.lines == 0 ? il : std::min(out.least, il);
+    out.most = out.lines == 0 ? il : std::max(out.most, il);
+    ++out.lines;
+    out.abs_sum += std::fabs(il);
+    const double ind = f.num(1);
+    out.goods.push_back(ind);
+    out.zero_index = out.zero_index || ind == 0;
+    out.net[row_of(f.num(2))] += trade::r2(il * f.num(3));
+    return true;
+  });
+  if (kept) {
+    seen.layout = s.layout();
+    seen.area = dok->number;
+    seen.table = dok->table.get();
+    seen.changes = changes;
+    seen.order = order;
+    seen.deleted_hidden = s.deleted_hidden;
+  }
+  return seen.lines;
+}
+
 VatSummary vat_summary(Context& cx) {
   VatSummary out;
-  store::Session& s = *cx.session;
-  if (store::WorkArea* dok = s.area("DOK")) {
-    // Found by name once, not on each of the document's lines.
-    const store::BoundFields f(s, "DOK", {"vat", "ilosc", "cenar"});
-    s.scan(*dok, [&] {
-      out.net[row_of(f.num(0))] += trade::r2(f.num(1) * f.num(2));
-      return true;
-    });
-  }
+  const DocumentLines& lines = document_lines(cx);
+  if (lines.open) out.net = lines.net;
   double gross = 0;
   for (int r = 1; r <= S::kRows; ++r) {
     out.net[r] = trade::r2(out.net[r]);

@@ -31,6 +31,12 @@ class CardValues {
   CardValues(const CardValues&) = delete;
   CardValues& operator=(const CardValues&) = delete;
   double operator[](std::string_view f) { return slot(f).v; }
+  // The same without taking the field among those written.
+  double peek(std::string_view f) {
+    const uint16_t n = name_of(f);
+    if (Slot* k = find(n)) return k->v;
+    return read(n).v;
+  }
   void set(std::string_view f, double x) {
     const uint16_t n = name_of(f);
     if (Slot* k = find(n))
@@ -123,6 +129,13 @@ class CardValues {
     // The last card's slots by name, and the names of its slots as they
     // were put: a card putting the same ones takes that order as it is.
     std::vector<uint16_t> put_names, by_name;
+    // The area of the alias last asked for, while the session's tables stay.
+    const store::Session* session = nullptr;
+    uint64_t layout = 0;
+    std::string alias;
+    int area = 0;
+    const store::Table* table = nullptr;
+    const store::DbfTable* dbf = nullptr;  // table, when it is one
   };
   static Names& names() {
     static thread_local Names n;
@@ -197,11 +210,31 @@ class CardValues {
     return put(read(n));
   }
   // The alias looked up once per card: its steps open and close no table.
+  // The area and its table kept for the next card while the session's
+  // tables stay as they are.
   store::WorkArea* area() {
     if (area_ == 0) {
-      area_ = s_.area_of(alias_);
-      wa_ = area_ > 0 ? s_.area(area_) : nullptr;
-      dbf_ = wa_ ? dynamic_cast<const store::DbfTable*>(wa_->table.get()) : nullptr;
+      Names& ns = ns_;
+      if (ns.session != &s_ || ns.layout != s_.layout() || ns.alias != alias_) {
+        ns.session = &s_;
+        ns.layout = s_.layout();
+        ns.alias = alias_;
+        ns.area = s_.area_of(alias_);
+        ns.table = nullptr;
+      }
+      wa_ = ns.area > 0 ? s_.area(ns.area) : nullptr;
+      // Another warehouse's tables swapped in answer to the same alias.
+      if (!wa_ || wa_->alias != alias_) {
+        ns.area = s_.area_of(alias_);
+        wa_ = ns.area > 0 ? s_.area(ns.area) : nullptr;
+      }
+      area_ = ns.area;
+      const store::Table* t = wa_ ? wa_->table.get() : nullptr;
+      if (t != ns.table) {
+        ns.table = t;
+        ns.dbf = t ? dynamic_cast<const store::DbfTable*>(t) : nullptr;
+      }
+      dbf_ = ns.dbf;
     }
     return wa_;
   }

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,6 +68,34 @@ inline bool has_special(uint64_t w) {
          0;
 }
 
+// Whether any of the `n` bytes at `p` is a backslash, a tab or a line end;
+// the room at `p` runs at least 16 bytes past them (read, not looked at).
+inline bool has_special_in(const char* p, size_t n) {
+#ifdef __SSE2__
+  // Sixteen at a time: a field's bytes (a number's some ten or twenty) in
+  // one or two compares.
+  const __m128i slash = _mm_set1_epi8('\\'), tab = _mm_set1_epi8('\t'), nl = _mm_set1_epi8('\n');
+  for (size_t k = 0; k < n; k += 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, slash), _mm_cmpeq_epi8(w, tab)),
+                                     _mm_cmpeq_epi8(w, nl));
+    uint32_t bits = static_cast<uint32_t>(_mm_movemask_epi8(hit));
+    if (n - k < 16) bits &= (uint32_t{1} << (n - k)) - 1;
+    if (bits) return true;
+  }
+  return false;
+#else
+  // The last word's bytes past them masked off (a zero is none of the three).
+  for (size_t k = 0; k < n; k += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + k, 8);
+    if (n - k < 8) w &= (uint64_t{1} << (8 * (n - k))) - 1;
+    if (has_special(w)) return true;
+  }
+  return false;
+#endif
+}
+
 // The plain stretches go in whole: a posting journals some twenty values a
 // line, nearly none of them with a character to escape, many of them text
 // padded to its field's width; eight bytes are looked at at once.
@@ -117,6 +148,12 @@ uint64_t image_hash(std::string_view b) {
     h ^= h >> 32;
   };
   size_t i = 0;
+  // Four words a turn: a record of some hundreds of bytes, the loop's own
+  // steps taken a quarter as often.
+  for (uint64_t w[4]; i + 32 <= b.size(); i += 32) {
+    std::memcpy(w, b.data() + i, 32);
+    mix(w[0]), mix(w[1]), mix(w[2]), mix(w[3]);
+  }
   for (uint64_t w; i + 8 <= b.size(); i += 8) {
     std::memcpy(&w, b.data() + i, 8);
     mix(w);
@@ -193,7 +230,26 @@ char* date_at(char* at, const Date& d) {
 // gives it, at `at` (room for 40); a whole number (most of what a posting
 // writes) spelled out directly when its plain digits are that text.
 char* number_at(char* at, double x) {
-  if (std::fabs(x) < 1e15 && x == std::trunc(x)) {
+  const double a = std::fabs(x);
+  if (a < 10000 && x == std::trunc(x)) {
+    // Up to four digits are shorter than any exponent form: most of a
+    // card's numbers, spelled without a division loop.
+    if (std::signbit(x)) *at++ = '-';
+    const unsigned n = static_cast<unsigned>(a);
+    if (n < 10) {
+      *at = static_cast<char>('0' + n);
+      return at + 1;
+    }
+    if (n < 100) {
+      at[0] = static_cast<char>('0' + n / 10), at[1] = static_cast<char>('0' + n % 10);
+      return at + 2;
+    }
+    const int digits = n < 1000 ? 3 : 4;
+    unsigned m = n;
+    for (int i = digits - 1; i >= 0; --i, m /= 10) at[i] = static_cast<char>('0' + m % 10);
+    return at + digits;
+  }
+  if (a < 1e15 && x == std::trunc(x)) {
     // The digits end 16 bytes before the buffer's end: at most 16 of them
     // are copied in one move of 16 (the room at `at` takes it).
     char b[40];
@@ -350,14 +406,8 @@ char* change_at(char* at, const std::string& part, std::string_view bytes, const
   } else {
     std::memcpy(at, from, n);
   }
-  // Looked at where they were copied to, the last word's bytes past them
-  // masked off (a zero is none of the three).
-  for (size_t k = 0; k < n; k += 8) {
-    uint64_t w;
-    std::memcpy(&w, at + k, 8);
-    if (n - k < 8) w &= (uint64_t{1} << (8 * (n - k))) - 1;
-    if (has_special(w)) return nullptr;
-  }
+  // Looked at where they were copied to, the bytes past them left out.
+  if (has_special_in(at, n)) return nullptr;
   at += n;
   *at++ = '\t';
   return scalar_at(at, after);
@@ -921,6 +971,7 @@ class PostingJournal {
       for (const store::FieldDef& d : t.fields()) {
         const bool memo = d.type == 'M' || d.type == 'G' || d.type == 'W';
         parts.offsets.push_back({static_cast<uint32_t>(off), memo ? 0u : static_cast<uint32_t>(d.len)});
+        parts.widest = std::max(parts.widest, static_cast<size_t>(d.len));
         off += static_cast<size_t>(d.len);
       }
     }
@@ -939,33 +990,50 @@ class PostingJournal {
       parts.change_head += '\t';
       escape_into(parts.change_head, rel);
     }
+    // The room for the whole entry taken once and kept from card to card
+    // (each field's part, bytes, tab and value at most); written through a
+    // pointer, the string's end not moved per field.
     std::string& entry = changed_;
-    entry.assign(parts.change_head);
-    char b[16];
-    b[0] = '\t';
-    entry.append(b, static_cast<size_t>(std::to_chars(b + 1, b + sizeof b, recno).ptr - b));
-    // Each field written in place (change_at) in room taken ahead.
-    size_t used = entry.size();
-    for (size_t k = 0; k < assign.size(); ++k) {
+    const size_t most = parts.change_head.size() + 16 +
+                        assign.size() * (32 + parts.widest + 1 + kScalarRoom) + 1;
+    if (entry.size() < most) entry.resize(most);
+    char* const base = entry.data();
+    std::memcpy(base, parts.change_head.data(), parts.change_head.size());
+    char* at = base + parts.change_head.size();
+    *at++ = '\t';
+    at = std::to_chars(at, at + 10, recno).ptr;
+    size_t k = 0;
+    for (; k < assign.size(); ++k) {
       const auto& [i, v] = assign[k];
       if (i < 0 || static_cast<size_t>(i) >= parts.offsets.size()) return -1;
       const auto [off, len] = parts.offsets[static_cast<size_t>(i)];
       if (len == 0 || off + len > now.size()) return -1;
       const std::string& part = names ? parts.of(static_cast<size_t>(i), (*names)[k].first)
                                       : parts.own[static_cast<size_t>(i)];
-      const size_t need = 32 + len + 1 + kScalarRoom;
-      if (entry.size() < used + need) entry.resize(std::max(2 * entry.size(), used + need));
-      if (char* e = change_at(entry.data() + used, part, now.substr(off, len), v)) {
-        used = static_cast<size_t>(e - entry.data());
-        continue;
-      }
-      entry.resize(used);
-      bytes_then_value(entry, part, now.substr(off, len), v);
-      used = entry.size();
+      char* e = change_at(at, part, now.substr(off, len), v);
+      if (!e) break;
+      at = e;
     }
-    entry.resize(used);
-    entry += '\n';
-    if (!write_line(entry)) return 0;
+    size_t used = static_cast<size_t>(at - base);
+    if (k < assign.size()) {
+      // A byte to escape, a text value or a long name: the rest spelled
+      // piece by piece.
+      entry.resize(used);
+      for (; k < assign.size(); ++k) {
+        const auto& [i, v] = assign[k];
+        if (i < 0 || static_cast<size_t>(i) >= parts.offsets.size()) return -1;
+        const auto [off, len] = parts.offsets[static_cast<size_t>(i)];
+        if (len == 0 || off + len > now.size()) return -1;
+        const std::string& part = names ? parts.of(static_cast<size_t>(i), (*names)[k].first)
+                                        : parts.own[static_cast<size_t>(i)];
+        bytes_then_value(entry, part, now.substr(off, len), v);
+      }
+      used = entry.size();
+      entry += '\n';
+    } else {
+      entry[used] = '\n';
+    }
+    if (!write_line(std::string_view(entry.data(), used + 1))) return 0;
     return s_.replace_at(wa, assign) ? 1 : 0;
   }
 
@@ -1126,6 +1194,7 @@ class PostingJournal {
     std::string file;  // a table closed and another opened in its place starts afresh
     std::vector<std::pair<std::string, std::string>> by_field;  // the name given, its part
     std::vector<std::pair<uint32_t, uint32_t>> offsets;  // each field's place and length (0: memo)
+    size_t widest = 0;  // the longest of them
     std::vector<std::string> own;  // the parts of the table's own names, by field
     std::string head_alias, change_head;  // a B entry's head and the alias it names
     const std::string& of(size_t i, const std::string& name) {
@@ -1140,10 +1209,20 @@ class PostingJournal {
     }
   };
   NameParts& name_parts(const store::Table& t) {
-    NameParts& p = known().names[&t];
-    if (p.file != t.path().native()) p = NameParts{t.path().native(), {}, {}, {}, {}, {}};
+    // The last table's kept while no table opens or closes: a posting
+    // changes card after card of one table.
+    Known& k = known();
+    if (parts_of_ == &t && parts_epoch_ == k.epoch) return *parts_;
+    NameParts& p = k.names[&t];
+    if (p.file != t.path().native()) p = NameParts{t.path().native(), {}, {}, 0, {}, {}, {}};
+    parts_of_ = &t;
+    parts_epoch_ = k.epoch;
+    parts_ = &p;
     return p;
   }
+  const store::Table* parts_of_ = nullptr;
+  uint64_t parts_epoch_ = 0;
+  NameParts* parts_ = nullptr;
 
   // `fields` by their numbers in `t` with their values, or nullptr when a
   // name is not a field of it. The numbers are found once per table and
@@ -1555,7 +1634,7 @@ class PostingJournal {
   // of it, and costs no system call. The mapped file runs past the entries
   // in zeros, which no reader takes for an entry (a line without its end);
   // it is cut to its entries when the journal is closed or committed.
-  bool write_line(const std::string& line) {
+  bool write_line(std::string_view line) {
     if (fd_ < 0) return false;
     const size_t end = len_ + line.size();
     if ((map_ && (end <= cap_ || grow(end))) ||
@@ -1677,12 +1756,14 @@ class PostingJournal {
     uint64_t layout = 0;
     std::map<const store::Table*, Shapes> shapes;
     std::map<const store::Table*, NameParts> names;
+    uint64_t epoch = 1;  // moves whenever they are let go
   };
   Known& known() {
     static thread_local Known k;
     if (k.session != &s_ || k.layout != s_.layout()) {
       k.session = &s_;
       k.layout = s_.layout();
+      ++k.epoch;
       k.shapes.clear();
       k.names.clear();
     }

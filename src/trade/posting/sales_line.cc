@@ -232,9 +232,10 @@ bool check_known(Context& cx, double ind, double il, const std::string& ktk, con
   return true;
 }
 
-// Whether a line of `tpd` moving `il` can be short of stock at all: a
-// receipt's line taking goods in, or any line of a kind the check does not
-// cover, passes whatever its goods and card hold, so neither is sought.
+}  // namespace
+
+// A receipt's line taking goods in, or any line of a kind the check does
+// not cover, passes whatever its goods and card hold, so neither is sought.
 bool may_be_short(const std::string& tpd, double il) {
   if (tpd == "FV") return true;
   for (const char* k : {"PZ", "PW", "MM"})
@@ -243,8 +244,6 @@ bool may_be_short(const std::string& tpd, double il) {
     if (tpd.starts_with(k)) return il > 0;
   return false;
 }
-
-}  // namespace
 
 bool check_kt_one(Context& cx, double ind, double il, const std::string& ktk,
                   const std::string& tpd) {

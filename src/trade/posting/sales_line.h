@@ -40,6 +40,9 @@ double ask_stan_zest(Context& cx, double ind);
 
 // Checks every line of src ("FAK" or "DOK") for kind tpd; fills error_ktrk.
 bool check_ktrk(Context& cx, const std::string& src, const std::string& tpd = "FV");
+// Whether check_ktrk looks at a line of `tpd` moving `il` at all (one that
+// cannot be short of stock passes without its goods sought).
+bool may_be_short(const std::string& tpd, double il);
 bool check_kt_one(Context& cx, double ind, double il, const std::string& ktk,
                   const std::string& tpd);
 

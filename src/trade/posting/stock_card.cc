@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/vars/bound_vars.h"
 #include "platform/vars/var_store.h"
 #include "trade/posting/card_values.h"
 #include "trade/posting/posting_journal.h"
@@ -33,6 +34,16 @@ Group group_of(std::string_view rdz) {
 
 using Card = CardValues;
 using Goods = CardGoods;
+
+// The variables a card's posting hands back (and the caller's cost it
+// reads), each found by name once while no variable comes or goes: a
+// document sets them for every line.
+enum CardVar : size_t { kCenZak, kCenZak2, kOldCenaz, kMmData };
+vars::BoundVars& card_vars() {
+  static thread_local vars::BoundVars v({"cen_zak", "cen_zak2", "old_cenaz", "mm_data"});
+  return v;
+}
+void hand_back(Context& cx, CardVar v, double x) { card_vars().set(cx, v, Value(x)); }
 
 // CNZ is opened for reading only: the mark is cleared through CN, whose
 // record pointer the main window's grid keeps.
@@ -90,17 +101,9 @@ int card_field(store::Session& s, const std::string& name) {
   return known.of(s, "MG", name);
 }
 
-// A number of the current card as num() reads it, its number found once.
-double card_number(store::Session& s, const std::string& name) {
-  const int i = card_field(s, name);
-  store::WorkArea* wa = i >= 0 ? s.area("MG") : nullptr;
-  if (!wa || wa->eof || wa->table->recno() == 0) return num(s, "MG", name);
-  return wa->table->get(i).number();
-}
-
 // A field of the line the card is posted from (its source alias), read as
 // num() and txt() read it, its number found once.
-Value source_value(store::Session& s, const std::string& src, std::string_view name) {
+Value source_value(store::Session& s, std::string_view src, std::string_view name) {
   static thread_local KnownFields known;
   const int i = known.of(s, src, name);
   store::WorkArea* wa = i >= 0 ? s.area(known.area) : nullptr;
@@ -108,7 +111,7 @@ Value source_value(store::Session& s, const std::string& src, std::string_view n
   return wa->table->get(i);
 }
 
-std::string source_alias(const std::string& kr) {
+std::string_view source_alias(const std::string& kr) {
   if (kr.starts_with("K")) return "ROB";
   if (kr.starts_with("R")) return "DOK_R";
   return "DOK";
@@ -120,7 +123,7 @@ struct Posting {
   const MgLine& l;
   Goods g;
   Card card;
-  std::string src;
+  std::string_view src;
   Fields& extra;  // other fields of the card, written with its numbers in one replace
   bool service() const { return g.service || l.kr == "U"; }
   bool kor_dp() const {
@@ -134,9 +137,9 @@ struct Posting {
   }
   // The caller's cen_zak wins when it is above 0; else it takes c.
   double caller_cost(double c) {
-    const double given = var_num(cx, "cen_zak");
+    const double given = card_vars().num(cx, kCenZak);
     if (given <= 0) {
-      set_var(cx, "cen_zak", Value(c));
+      hand_back(cx, kCenZak, c);
       return c;
     }
     return given;
@@ -160,15 +163,16 @@ void receipt(Posting& p) {
   k.change("zmm", [q](double z) { return std::max(z - q, 0.0); });
   Fields& extra = p.extra;
   extra.emplace_back("data_d", Value(p.l.day.empty() ? p.cx.clock().today() : p.l.day));
-  extra.emplace_back("last_dost", p.cx.vars->get("mm_data"));
+  const Value* last = card_vars().get(p.cx, kMmData);
+  extra.emplace_back("last_dost", last ? *last : p.cx.vars->get("mm_data"));
   const Value lokal = source_value(p.s, p.src, "lokal");
   const std::string& place = lokal.text();
   if (place.find_first_not_of(' ') != std::string::npos) {
     extra.emplace_back("lokal", lokal);
     extra.emplace_back("last_fakt", Value(place.substr(0, 10)));
   }
-  set_var(p.cx, "cen_zak", Value(c));
-  set_var(p.cx, "cen_zak2", Value(c2));
+  hand_back(p.cx, kCenZak, c);
+  hand_back(p.cx, kCenZak2, c2);
 }
 
 void transfer(Posting& p) {
@@ -195,8 +199,8 @@ void transfer(Posting& p) {
   k.add_all({"prm_wz", "prr_wz"}, -c * q);
   k.add_all({"prm_ws", "prr_ws"}, -p.l.cs * q);
   k.add_all({"stan_wz_2", "prm_wz_2", "prr_wz_2"}, -c2 * q);
-  set_var(p.cx, "cen_zak", Value(c));
-  set_var(p.cx, "cen_zak2", Value(c2));
+  hand_back(p.cx, kCenZak, c);
+  hand_back(p.cx, kCenZak2, c2);
 }
 
 void issue(Posting& p) {
@@ -205,7 +209,7 @@ void issue(Posting& p) {
   const double c2 = p.avg2(source_value(p.s, p.src, "cenaz1").number());
   if (p.l.kr.ends_with("1") && p.l.cz != 0) c = p.l.cz;
   c = p.caller_cost(c);
-  set_var(p.cx, "cen_zak2", Value(c2));
+  hand_back(p.cx, kCenZak2, c2);
   Card& k = p.card;
   const bool kr_kr = p.l.kr.starts_with("K") || p.l.kr.starts_with("R");
   if (!p.service() && (!p.kor_dp() || kr_kr)) k.add("stan_dp", -q);
@@ -230,7 +234,7 @@ void sale(Posting& p) {
   }
   if (p.l.kr.ends_with("1") && p.l.cz != 0) c = p.l.cz;
   c = p.caller_cost(c);
-  set_var(p.cx, "cen_zak2", Value(c2));
+  hand_back(p.cx, kCenZak2, c2);
   Card& k = p.card;
   if (!p.service() && !p.g.kit_kd) {
     k.add("stan_wz", -c * q);
@@ -292,7 +296,7 @@ bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
   extra.clear();
   Posting p{cx, s, line, goods, Card(s), source_alias(line.kr), extra};
   if (!find_card(cx, s, line)) return false;
-  set_var(cx, "old_cenaz", Value(card_number(s, "cenaz")));
+  hand_back(cx, kOldCenaz, p.card.peek("cenaz"));
   switch (group_of(line.rdz)) {
     case Group::Receipt:
       receipt(p);
@@ -307,7 +311,7 @@ bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
       sale(p);
       break;
     case Group::None:
-      set_var(cx, "cen_zak", Value(line.cz));
+      hand_back(cx, kCenZak, line.cz);
       break;
   }
   close_card(p.card, 4, true);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/tables/open_table.h"
 #include "platform/store/session.h"
 #include "trade/posting/posting_journal.h"
@@ -133,6 +135,66 @@ TEST_F(StockRegistrationTest, TheVatSummaryOfTheLinesAndACorrectedRowBalancedBel
   EXPECT_DOUBLE_EQ(b.net[r8], 21.39);
   EXPECT_DOUBLE_EQ(b.vat[r8], 1.71);
   EXPECT_DOUBLE_EQ(b.gross, 84.6);
+}
+
+// The checks and the summary read the lines once for all of them, and
+// again after any change of DOK or of which lines its area shows: each
+// step below is seen by the next read.
+TEST_F(StockRegistrationTest, TheLinesAreReadAgainAfterEveryChangeOfWhatTheyShow) {
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    size_t lines;
+    double abs_sum, least, most, net23;
+    bool zero_index;
+  };
+  const Step steps[] = {
+      {"as entered", [] {}, 1, 5, 5, 5, 60, false},
+      {"read again unchanged", [] {}, 1, 5, 5, 5, 60, false},
+      {"a line appended",
+       [&] {
+         ASSERT_TRUE(s().append_blank("DOK"));
+         ASSERT_TRUE(s().replace("DOK", {{"indeks", Value(8, 0)},
+                                         {"ilosc", Value(2.0)},
+                                         {"cenar", Value(1.5)},
+                                         {"vat", Value(23, 0)}}));
+       },
+       2, 7, 2, 5, 63, false},
+      {"its quantity made a return",
+       [&] {
+         ASSERT_TRUE(s().go(2, "DOK"));  // a read leaves DOK past its lines
+         ASSERT_TRUE(s().replace("DOK", {{"ilosc", Value(-4.0)}}));
+       },
+       2, 9, -4, 5, 54, false},
+      {"its goods index cleared",
+       [&] {
+         ASSERT_TRUE(s().go(2, "DOK"));
+         ASSERT_TRUE(s().replace("DOK", {{"indeks", Value(0)}}));
+       },
+       2, 9, -4, 5, 54, true},
+      {"deleted and hidden",
+       [&] {
+         ASSERT_TRUE(s().go(2, "DOK"));
+         ASSERT_TRUE(s().delete_record("DOK"));
+         s().deleted_hidden = true;
+       },
+       1, 5, 5, 5, 60, false},
+      {"shown again", [&] { s().deleted_hidden = false; }, 2, 9, -4, 5, 54, true},
+  };
+  s().deleted_hidden = false;
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.change();
+    const DocumentLines& l = document_lines(cx_);
+    EXPECT_EQ(l.lines, st.lines);
+    EXPECT_DOUBLE_EQ(l.abs_sum, st.abs_sum);
+    EXPECT_DOUBLE_EQ(l.least, st.least);
+    EXPECT_DOUBLE_EQ(l.most, st.most);
+    EXPECT_EQ(l.zero_index, st.zero_index);
+    EXPECT_EQ(l.goods.size(), st.lines);
+    EXPECT_DOUBLE_EQ(vat_summary(cx_).net[2], st.net23);  // the row of 23 %
+  }
+  s().deleted_hidden = true;
 }
 
 TEST_F(StockRegistrationTest, AMarkThatFailsUndoesTheWholeReceipt) {

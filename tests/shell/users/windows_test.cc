@@ -35,6 +35,15 @@ class WindowsTest : public UsersTest {
               {"ACC_MOD", Value("S")}});
     add_user({{"KOD", Value("NOWY")}, {"IMIE", Value("Nowy")}, {"NAZWISKO", Value("Ktoś")}});
   }
+  // Opened and unlocked by the general password typed at its prompt.
+  void unlock(GetUsersWindow& w) {
+    v().set("line_haslo", Value(data::hash_admin_identifier("ADM1")));
+    w.open_modal();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClicks(w.password_box(), "adm1");
+    QTest::keyClick(w.password_box(), Qt::Key_Return);
+    ASSERT_TRUE(w.unlocked());
+  }
   static void click(QWidget* w, const char* name) {
     auto* b = w->findChild<QPushButton*>(name);
     ASSERT_NE(b, nullptr) << name;
@@ -214,13 +223,8 @@ TEST_F(WindowsTest, EnterOrTabChecksTheGeneralPassword) {
 
 // The window grows from the prompt's size to the whole administration.
 TEST_F(WindowsTest, TheUnlockedAdministrationIsCentredOnTheScreen) {
-  v().set("line_haslo", Value(data::hash_admin_identifier("ADM1")));
   GetUsersWindow w(cx, "QEL");
-  w.open_modal();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  QTest::keyClicks(w.password_box(), "adm1");
-  QTest::keyClick(w.password_box(), Qt::Key_Return);
-  ASSERT_TRUE(w.unlocked());
+  ASSERT_NO_FATAL_FAILURE(unlock(w));
   const QRect area = w.screen()->availableGeometry();
   const QRect frame = w.frameGeometry();
   EXPECT_NEAR(frame.top(), std::max(area.top(), area.center().y() - frame.height() / 2), 1);
@@ -230,13 +234,8 @@ TEST_F(WindowsTest, TheUnlockedAdministrationIsCentredOnTheScreen) {
 // Grown to the whole administration, the window still fits a 1366×768
 // screen with its title bar, so that the title and the close box stay on it.
 TEST_F(WindowsTest, TheUnlockedAdministrationFitsASmallScreen) {
-  v().set("line_haslo", Value(data::hash_admin_identifier("ADM1")));
   GetUsersWindow w(cx, "QEL");
-  w.open_modal();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  QTest::keyClicks(w.password_box(), "adm1");
-  QTest::keyClick(w.password_box(), Qt::Key_Return);
-  ASSERT_TRUE(w.unlocked());
+  ASSERT_NO_FATAL_FAILURE(unlock(w));
   EXPECT_LE(w.height(), 768 - 30);
   EXPECT_LE(w.width(), 1366 - 8);
 }

@@ -169,6 +169,12 @@ double BoundFields::num(size_t k) const {
     const std::string_view rec = dbf_->raw();
     if (rec.size() >= rec_len_) return record_number(*f, rec.data());
   }
+  return num_by_value(k);
+}
+
+// Kept out of num(): the read from the bytes, most reads, goes without the
+// frame this needs.
+double BoundFields::num_by_value(size_t k) const {
   const int i = at_[k];
   if (i < 0 || wa_->eof || wa_->table->recno() == 0) return val(k).number();
   wa_->table->get_into(i, got_);

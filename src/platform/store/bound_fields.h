@@ -100,6 +100,7 @@ class BoundFields {
   std::vector<const FieldSlot*> numbers_;
   std::vector<const FieldSlot*> texts_;  // the same for a plain text field's bytes
   bool ascii_bytes(size_t k, std::string_view& out) const;
+  [[gnu::noinline]] double num_by_value(size_t k) const;
   // The assignments of the last call, kept for their room: a loop of
   // REPLACEs allocates none.
   mutable std::vector<std::pair<int, Value>> assign_;

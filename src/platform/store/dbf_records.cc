@@ -814,10 +814,12 @@ bool DbfTable::set_fields(const std::vector<std::pair<int, Value>>& assignments,
   if (!fresh) copy_record(scratch_, rec_);
   std::string& into = fresh ? rec_ : scratch_;
   const RecordLayout layout{h_, cp_};
+  bool memos = false;
   for (const auto& [i, v] : assignments) {
     const FieldSlot& f = h_.fields[static_cast<size_t>(i)];
     int e = 0;
     if (f.memo) {
+      memos = true;
       if (v.is_null() && f.null_bit < 0)
         e = err::kDataTypeMismatch;
       else if (!v.is_null() && !v.is_text())
@@ -835,7 +837,9 @@ bool DbfTable::set_fields(const std::vector<std::pair<int, Value>>& assignments,
       return false;
     }
   }
+  // Memo values wait for the end of the change, where their blocks are written.
   for (const auto& a : assignments) {
+    if (!memos) break;
     if (!h_.fields[static_cast<size_t>(a.first)].memo) continue;
     auto same = std::find_if(change_memos_.begin(), change_memos_.end(),
                              [&](const auto& m) { return m.first == a.first; });

@@ -121,36 +121,55 @@ void put_text(const RecordLayout& l, const FieldSlot& f, const std::string& utf8
   std::memset(p + n, ' ', len - n);
 }
 
+constexpr uint32_t kTens[] = {1,      10,      100,      1000,      10000,
+                              100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The last eight bytes of a whole number's slot of 0 to 7 decimals, blanks
+// where its figures before the point go.
+constexpr char kTails[8][9] = {"        ", "      .0", "     .00", "    .000",
+                               "   .0000", "  .00000", " .000000", ".0000000"};
+
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // A whole number of 32 bits (most numbers written: goods, counts, record
 // numbers, quantities) spelled right-aligned without the rounding of
 // fixed_into: the same bytes it writes. False where the text does not fit
-// the slot or the value is not such a number: left to fixed_into.
-bool put_whole(double v, int width, int dec, char* p) {
-  if (!(v > -2147483648.0 && v < 2147483648.0) || dec < 0 || dec > 18) return false;
+// the slot or the value is not such a number, nothing written then: left
+// to fixed_into.
+inline bool put_whole(double v, int width, int dec, char* p) {
+  if (!(v > -2147483648.0 && v < 2147483648.0) || static_cast<unsigned>(dec) > 18) return false;
   const auto iv = static_cast<int32_t>(v);
   if (static_cast<double>(iv) != v) return false;
-  // Spelled right-aligned in blanks: a slot that fits goes in one copy.
-  char buf[32];
-  std::memset(buf, ' ', sizeof buf);
-  char* const e = buf + sizeof buf;
-  char* q = e;
-  for (int k = 0; k < dec; ++k) *--q = '0';
-  if (dec > 0) *--q = '.';
   uint32_t m = iv < 0 ? 0u - static_cast<uint32_t>(iv) : static_cast<uint32_t>(iv);
-  do {
-    *--q = static_cast<char>('0' + m % 10);
-    m /= 10;
-  } while (m);
-  if (iv < 0) *--q = '-';
-  const auto len = static_cast<size_t>(e - q);
-  if (width < 0 || len > static_cast<size_t>(width)) return false;
+  // Room for the figures before the point: a uint32 has at most 10.
+  const int room = width - (dec ? dec + 1 : 0) - (iv < 0);
+  if (room < 1 || (room < 10 && m >= kTens[room])) return false;
   const auto w = static_cast<size_t>(width);
-  if (w <= sizeof buf) {
-    std::memcpy(p, e - w, w);
-    return true;
+  char* q = p + w;
+  if (w >= 8 && dec < 8) {
+    // Blanks eight at a time, the point and the zeros with the last eight.
+    for (size_t k = 0; k + 8 < w; k += 8) std::memcpy(p + k, "        ", 8);
+    std::memcpy(p + w - 8, kTails[dec], 8);
+    q -= dec ? dec + 1 : 0;
+  } else {
+    std::memset(p, ' ', w);
+    for (int k = 0; k < dec; ++k) *--q = '0';
+    if (dec > 0) *--q = '.';
   }
-  std::memset(p, ' ', w - len);
-  std::memcpy(p + (w - len), q, len);
+  for (; m >= 100; m /= 100) {
+    q -= 2;
+    std::memcpy(q, kPairs + 2 * (m % 100), 2);
+  }
+  if (m >= 10) {
+    q -= 2;
+    std::memcpy(q, kPairs + 2 * m, 2);
+  } else {
+    *--q = static_cast<char>('0' + m);
+  }
+  if (iv < 0) *--q = '-';
   return true;
 }
 
@@ -341,7 +360,10 @@ void decode_field_into(const RecordLayout& l, const FieldSlot& f, const char* re
   }
 }
 
-int encode_field(const RecordLayout& l, const FieldSlot& f, const Value& v, char* rec) {
+namespace {
+
+[[gnu::noinline]] int encode_any(const RecordLayout& l, const FieldSlot& f, const Value& v,
+                                 char* rec) {
   char* p = rec + f.offset;
   if (v.is_null()) {
     if (f.null_bit < 0) return err::kDataTypeMismatch;  // the field takes no .NULL.
@@ -381,6 +403,18 @@ int encode_field(const RecordLayout& l, const FieldSlot& f, const Value& v, char
     default:
       return err::kDataTypeMismatch;
   }
+}
+
+}  // namespace
+
+int encode_field(const RecordLayout& l, const FieldSlot& f, const Value& v, char* rec) {
+  // A whole number into a number field without a null bit, most of what a
+  // posting writes: spelled here, the rest of the kinds not looked at.
+  const char t = f.def.type;
+  if (v.is_number() && f.null_bit < 0 && (t == 'N' || t == 'F') &&
+      put_whole(v.number(), f.def.len, f.def.dec, rec + f.offset))
+    return 0;
+  return encode_any(l, f, v, rec);
 }
 
 bool field_is_null(const DbfHeader& h, const FieldSlot& f, const char* rec) {

@@ -49,7 +49,10 @@ inline bool reads_as_number(const FieldSlot& f) {
 // The number such a field of `rec` holds, as decode_field gives it.
 inline double record_number(const FieldSlot& f, const char* rec) {
   const char* p = rec + f.offset;
-  switch (f.def.type) {
+  const char t = f.def.type;
+  const auto figures = [&] { return number_of_field({p, static_cast<size_t>(f.def.len)}, f.def.dec); };
+  if (t == 'N' || t == 'F') return figures();  // most number fields: tried first
+  switch (t) {
     case 'I':
       return static_cast<double>(static_cast<int32_t>(get_le32(p)));
     case 'Y':
@@ -61,7 +64,7 @@ inline double record_number(const FieldSlot& f, const char* rec) {
       return d;
     }
     default:
-      return number_of_field({p, static_cast<size_t>(f.def.len)}, f.def.dec);
+      return figures();
   }
 }
 // The decimals of that number's value: a currency has 4, an integer none.

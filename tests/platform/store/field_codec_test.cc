@@ -142,6 +142,9 @@ std::vector<double> probes(int width, int dec, std::mt19937_64& rng) {
                    2147483649.0, 4294967296.0})
     out.insert(out.end(), {v, -v});
   out.push_back(-2147483648.0);
+  // whole numbers of each count of figures and one figure more: the room left of the point
+  for (double top = 10.0; top <= 1e10; top *= 10)
+    out.insert(out.end(), {top - 1, top, 1 - top, -top});
   const double unit = std::pow(10.0, -dec);
   for (int k = 0; k < 12; ++k) {
     // ties: k + 1/2 units, and a hair either side

@@ -33,6 +33,8 @@ using vars::var_flag;
 using vars::var_num;
 using vars::var_text;
 
+// The 8 characters of str(ind, 8): the key of a goods index.
+std::string index_key(double ind);
 // Seeks a goods index in a table whose tag 1 is str(indeks,8).
 bool seek_index(store::Session& s, std::string_view alias, double ind);
 

@@ -23,9 +23,11 @@ class CardValues {
   explicit CardValues(store::Session& s, std::string alias = "MG")
       : s_(s), alias_(std::move(alias)), ns_(names()) {}
   ~CardValues() {
+    // Only this card's names cleared: the list stays as long as the names,
+    // ready for the next card.
+    for (const Slot& k : v_) slot_of_[k.name] = -1;
     v_.clear();
     order_.clear();
-    slot_of_.clear();
     spare().push_back(std::move(room_));
   }
   CardValues(const CardValues&) = delete;
@@ -120,6 +122,11 @@ class CardValues {
       std::memcpy(&x, p, 4), std::memcpy(&y, q, 4);
       std::memcpy(&u, p + n - 4, 4), std::memcpy(&v, q + n - 4, 4);
       return x == y && u == v;
+    }
+    if (n < 4) {
+      for (size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
+      return true;
     }
     return std::string_view(a) == b;
   }

@@ -23,7 +23,7 @@ double new_goods_card(Context& cx, const Fields& fields) {
 
 Keyed goods_card_at(Context& cx, double ind, const Fields& fields) {
   if (ind <= 0) return Keyed::Failed;
-  return find_or_append(*cx.session, "CN", 1, Value(text::str(ind, 8)), with_index(ind, fields));
+  return find_or_append(*cx.session, "CN", 1, Value(index_key(ind)), with_index(ind, fields));
 }
 
 }  // namespace qel::trade

@@ -20,7 +20,7 @@ std::string trimmed(std::string s) {
 std::vector<uint32_t> open_lines(store::Session& s, const std::string& alias, double ktr,
                                  double ind) {
   std::vector<uint32_t> out;
-  const std::string key = text::str(ktr, 6) + " " + text::str(ind, 8);
+  const std::string key = text::str(ktr, 6) + " " + index_key(ind);
   if (!seek_in(s, alias, 2, Value(key))) return out;
   while (!s.eof(alias) && num(s, alias, "kontrahent") == ktr && num(s, alias, "indeks") == ind &&
          txt(s, alias, "status").find_first_not_of(' ') == std::string::npos) {

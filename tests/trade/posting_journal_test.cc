@@ -37,6 +37,20 @@ class PostingJournalTest : public testing::TradeTest {
              {"cenaz", Value(10.0)}});
     s().flush();
   }
+  // The journal's last entry of a change of the card (MG).
+  std::string last_card_entry() {
+    std::string entry;
+    std::ifstream in(testing::journal_of(s()), std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("B\tMG\t")) entry = line;
+    return entry;
+  }
+  // Where field i's bytes start in the record (after the deletion mark).
+  static size_t field_offset(const store::Table& t, int i) {
+    size_t at = 1;
+    for (int k = 0; k < i; ++k) at += static_cast<size_t>(t.fields()[static_cast<size_t>(k)].len);
+    return at;
+  }
   // A receipt of 5 at 12 onto the card and its turnover line.
   void receipt() {
     ASSERT_TRUE(upd_mg(cx_, MgLine{"PZ.", 7, 5, 12, 0, 0, 0, "PLN", "F"}));
@@ -350,17 +364,11 @@ TEST_F(PostingJournalTest, AChangeSpellsEachFieldsBytesBeforeWhateverItsWidth) {
   DocumentPosting p(cx_, "PZ test");
   ASSERT_TRUE(p.held());
   ASSERT_TRUE(post_replace_at(cx_, "MG", assign));
-  std::string entry;
-  {
-    std::ifstream in(testing::journal_of(s()), std::ios::binary);
-    for (std::string line; std::getline(in, line);)
-      if (line.starts_with("B\tMG\t")) entry = line;
-  }
+  const std::string entry = last_card_entry();
   ASSERT_FALSE(entry.empty());
   for (const Case& c : cases) {
     const store::FieldDef& f = t.fields()[static_cast<size_t>(c.field)];
-    size_t at = 1;
-    for (int k = 0; k < c.field; ++k) at += static_cast<size_t>(t.fields()[static_cast<size_t>(k)].len);
+    const size_t at = field_offset(t, c.field);
     SCOPED_TRACE(f.name + " of " + std::to_string(f.len));
     const std::string part =
         "\t" + f.name + "\t" + before.substr(at, static_cast<size_t>(f.len)) + "\t" + c.spelt;
@@ -397,8 +405,7 @@ TEST_F(PostingJournalTest, AChangeSpellsEachNumberWrittenAsItsShortestText) {
   std::string tail;
   for (const auto& [i, v] : assign) {
     const store::FieldDef& f = t.fields()[static_cast<size_t>(i)];
-    size_t at = 1;
-    for (int k = 0; k < i; ++k) at += static_cast<size_t>(t.fields()[static_cast<size_t>(k)].len);
+    const size_t at = field_offset(t, i);
     std::string bytes;
     for (const char c : before.substr(at, static_cast<size_t>(f.len)))
       bytes += c == '\t' ? std::string("\\t") : c == '\\' ? std::string("\\\\") : std::string(1, c);
@@ -411,12 +418,7 @@ TEST_F(PostingJournalTest, AChangeSpellsEachNumberWrittenAsItsShortestText) {
   DocumentPosting p(cx_, "PZ test");
   ASSERT_TRUE(p.held());
   ASSERT_TRUE(post_replace_at(cx_, "MG", assign));
-  std::string entry;
-  {
-    std::ifstream in(testing::journal_of(s()), std::ios::binary);
-    for (std::string line; std::getline(in, line);)
-      if (line.starts_with("B\tMG\t")) entry = line;
-  }
+  const std::string entry = last_card_entry();
   EXPECT_TRUE(entry.ends_with(tail)) << entry << "\n" << tail;
 }
 

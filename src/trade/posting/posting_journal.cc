@@ -1002,15 +1002,24 @@ class PostingJournal {
     char* at = base + parts.change_head.size();
     *at++ = '\t';
     at = std::to_chars(at, at + 10, recno).ptr;
+    // The k-th assignment's name part and the field's bytes before; false
+    // for a field the record does not hold.
+    const std::string* part = nullptr;
+    std::string_view bytes;
+    auto field = [&](size_t k) {
+      const int i = assign[k].first;
+      if (i < 0 || static_cast<size_t>(i) >= parts.offsets.size()) return false;
+      const auto [off, len] = parts.offsets[static_cast<size_t>(i)];
+      if (len == 0 || off + len > now.size()) return false;
+      part = names ? &parts.of(static_cast<size_t>(i), (*names)[k].first)
+                   : &parts.own[static_cast<size_t>(i)];
+      bytes = now.substr(off, len);
+      return true;
+    };
     size_t k = 0;
     for (; k < assign.size(); ++k) {
-      const auto& [i, v] = assign[k];
-      if (i < 0 || static_cast<size_t>(i) >= parts.offsets.size()) return -1;
-      const auto [off, len] = parts.offsets[static_cast<size_t>(i)];
-      if (len == 0 || off + len > now.size()) return -1;
-      const std::string& part = names ? parts.of(static_cast<size_t>(i), (*names)[k].first)
-                                      : parts.own[static_cast<size_t>(i)];
-      char* e = change_at(at, part, now.substr(off, len), v);
+      if (!field(k)) return -1;
+      char* e = change_at(at, *part, bytes, assign[k].second);
       if (!e) break;
       at = e;
     }
@@ -1020,13 +1029,8 @@ class PostingJournal {
       // piece by piece.
       entry.resize(used);
       for (; k < assign.size(); ++k) {
-        const auto& [i, v] = assign[k];
-        if (i < 0 || static_cast<size_t>(i) >= parts.offsets.size()) return -1;
-        const auto [off, len] = parts.offsets[static_cast<size_t>(i)];
-        if (len == 0 || off + len > now.size()) return -1;
-        const std::string& part = names ? parts.of(static_cast<size_t>(i), (*names)[k].first)
-                                        : parts.own[static_cast<size_t>(i)];
-        bytes_then_value(entry, part, now.substr(off, len), v);
+        if (!field(k)) return -1;
+        bytes_then_value(entry, *part, bytes, assign[k].second);
       }
       used = entry.size();
       entry += '\n';

@@ -18,6 +18,11 @@ std::string Args::text(size_t i, std::string def) const {
   return def;
 }
 
+const std::string& Args::text_ref(size_t i) const {
+  static const std::string none;
+  return i < v_.size() && v_[i].is_text() ? v_[i].text() : none;
+}
+
 double Args::number(size_t i, double def) const {
   return i < v_.size() && v_[i].is_number() ? v_[i].number() : def;
 }

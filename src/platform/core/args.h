@@ -25,6 +25,9 @@ class Args {
   const Value& value(size_t i) const;
 
   std::string text(size_t i, std::string def = {}) const;
+  // The same text without a copy ("" for a missing argument or one of
+  // another kind), for procedures called on every row.
+  const std::string& text_ref(size_t i) const;
   double number(size_t i, double def = 0) const;
   // The number cut to a whole one (as INT() does), held within int.
   int whole(size_t i, int def = 0) const;

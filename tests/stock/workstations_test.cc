@@ -1,6 +1,7 @@
 // Workstations: taking one makes its row and work files, a held one is
 // green, leaving frees it, and a code already naming files moves on.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -295,6 +296,27 @@ TEST_F(HeaderFileTest, AWaitedSaveWritesWhatAnImmediateSaveWould) {
   EXPECT_EQ(bytes(mem), now());
   EXPECT_EQ(on_disk(mem, "mm_uwagi").text(), "po zmianie");
   EXPECT_DOUBLE_EQ(on_disk(mem, "mm_r23").number(), 67);
+}
+
+// A save the file already holds leaves the file as it is; a changed one
+// replaces it.
+TEST_F(HeaderFileTest, ASaveOfTheSameHeaderLeavesTheFile) {
+  receipt();
+  fs::path mem = d().header_path();
+  mem += ".MEM";
+  d().fun_zap_mag(stock::Desk::HeaderSave::Now);
+  auto inode = [&] {
+    struct stat st{};
+    EXPECT_EQ(::stat(mem.c_str(), &st), 0);
+    return st.st_ino;
+  };
+  const auto first = inode();
+  d().fun_zap_mag(stock::Desk::HeaderSave::Now);
+  EXPECT_EQ(inode(), first) << "the same bytes: not written again";
+  d().set("pole_uwagi", Value("inna uwaga"));
+  d().fun_zap_mag(stock::Desk::HeaderSave::Now);
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(on_disk(mem, "mm_uwagi").text(), "inna uwaga");
 }
 
 // A header box changed between two lines is no line sum: the next line's

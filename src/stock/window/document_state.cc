@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "data/run_state.h"
+#include "platform/store/os/case_path.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/vars/bound_vars.h"
@@ -416,7 +418,23 @@ std::string Desk::waiting_bytes() const {
   return vars::write_mem(items);
 }
 
+namespace {
+
+// Whether the file holds exactly these bytes.
+bool holds(const std::filesystem::path& file, const std::string& bytes) {
+  std::ifstream in(store::find_case_insensitive(file), std::ios::binary | std::ios::ate);
+  if (!in || static_cast<size_t>(in.tellg()) != bytes.size()) return false;
+  std::string now(bytes.size(), '\0');
+  in.seekg(0);
+  return in.read(now.data(), static_cast<std::streamsize>(now.size())) && now == bytes;
+}
+
+}  // namespace
+
 bool Desk::write_header_bytes(const std::filesystem::path& path, const std::string& bytes) {
+  // The header is saved at many steps; one the file holds already is not
+  // written again (a file made and renamed over costs a millisecond).
+  if (holds(mem_file(path), bytes)) return true;
   const std::string back = data::text_var(cx_, "glob_file");
   data::set_text_var(cx_, "glob_file", "plik MEM");
   const bool ok = cx_.vars->save_bytes(mem_file(path), bytes);

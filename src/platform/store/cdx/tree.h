@@ -34,7 +34,7 @@ class Tree {
     last_seek_.generation = 0;
     placed_.clear();
     last_placed_ = kNoPlace;
-    way_.kept = false;
+    way_ = Way{};
   }
 
   // A place on the leaf level; `leaf` null = past either end.
@@ -186,10 +186,13 @@ class Tree {
     uint32_t rec = 0, bound_rec = 0;
   };
   // The way down of the last insert into a held leaf, by offsets (nodes
-  // held may be dropped meanwhile), with the interior entries taken.
+  // held may be dropped meanwhile), with the interior entries taken. Kept
+  // once two inserts in a row went to one leaf: inserts in key order do,
+  // scattered ones seldom, and those would pay for a way never taken.
   static constexpr size_t kWayDepth = 7;
   struct Way {
     bool kept = false;
+    uint32_t leaf = 0;      // where the last insert went (0: none)
     uint32_t depth = 0;     // levels above the leaf
     uint64_t outside = 0;   // the store's count of outside changes then
     uint32_t offs[kWayDepth + 1];

@@ -53,17 +53,22 @@ void Tree::fix_up_keys(size_t level) {
 // is decoded for the decoded path, with nothing changed yet.
 bool Tree::insert(const uint8_t* key, uint32_t rec) {
   if (place_after_last(key, rec)) return true;
-  if (!resume_way(key, rec)) {
+  const bool resumed = resume_way(key, rec);
+  if (!resumed) {
     bool placed = false;
     if (!descend_or_place(key, rec, placed)) return false;
     if (placed) return true;
   }
   bool split = false;
   const bool ok = insert_at_path(key, rec, split);
-  if (ok && !split)
-    keep_way();
-  else
-    way_.kept = false;
+  way_.kept = false;
+  if (ok && !split) {
+    const uint32_t leaf = path_.back().node->offset;
+    if (resumed || leaf == way_.leaf) keep_way();
+    way_.leaf = leaf;
+  } else {
+    way_.leaf = 0;
+  }
   return ok;
 }
 

@@ -28,7 +28,13 @@ std::string index_key(double ind) {
 }
 
 bool seek_index(store::Session& s, std::string_view alias, double ind) {
-  return seek_in(s, alias, 1, Value(index_key(ind)));
+  store::WorkArea* wa = s.area(s.area_of(alias));
+  return wa && seek_index(s, *wa, ind);
+}
+
+bool seek_index(store::Session& s, store::WorkArea& wa, double ind) {
+  if (s.order_number(wa) != 1 && !s.set_order(wa, 1)) return false;
+  return s.seek(wa, Value(index_key(ind)));
 }
 
 std::string int_text(double v) {

@@ -37,6 +37,8 @@ using vars::var_text;
 std::string index_key(double ind);
 // Seeks a goods index in a table whose tag 1 is str(indeks,8).
 bool seek_index(store::Session& s, std::string_view alias, double ind);
+// The same in an area the caller has found.
+bool seek_index(store::Session& s, store::WorkArea& wa, double ind);
 
 // The number as integer text, no padding ("12", "-3").
 std::string int_text(double v);

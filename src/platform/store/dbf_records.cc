@@ -922,34 +922,42 @@ bool same_bytes(const Value& a, const Value& b) {
 
 bool DbfTable::encode_whole(const std::vector<std::pair<int, Value>>& assign, std::string& rec) {
   const size_t len = h_.record_len;
-  bool again = last_whole_.size() == len && last_assign_.size() == assign.size();
-  for (size_t k = 0; again && k < assign.size(); ++k)
-    again = last_assign_[k].first == assign[k].first && !assign[k].second.is_null();
-  if (!again) {
-    last_whole_.clear();
-    rec.assign(blank_image(), 0, len);
-    if (!encode_into(assign, rec.data())) return false;
-    last_assign_ = assign;
-    last_whole_.assign(rec, 0, len);
-    return true;
-  }
-  rec.assign(last_whole_);
-  for (size_t k = 0; k < assign.size(); ++k) {
-    const auto& [i, v] = assign[k];
-    const Value& was = last_assign_[k].second;
-    // Most values of a line are the line's before: numbers compared here.
-    if (v.is_number() && was.is_number()) {
-      const double a = v.number(), b = was.number();
-      if (a == b && std::signbit(a) == std::signbit(b)) continue;
-    } else if (same_bytes(v, was)) {
-      continue;
+  const size_t n = assign.size();
+  // The same fields as the record made last, none null: the values that
+  // differ are encoded over that record where it is kept, then copied once.
+  if (last_whole_.size() == len && last_assign_.size() == n) {
+    const std::pair<int, Value>* now = assign.data();
+    std::pair<int, Value>* was = last_assign_.data();
+    char* into = last_whole_.data();
+    size_t k = 0;
+    for (; k < n; ++k) {
+      const Value& v = now[k].second;
+      Value& w = was[k].second;
+      if (now[k].first != was[k].first || v.is_null()) break;
+      // Most values of a line are the line's before.
+      if (v.is_number() && w.is_number()) {
+        const double a = v.number(), b = w.number();
+        if (a == b && std::signbit(a) == std::signbit(b)) continue;
+      } else if (v.is_text() && w.is_text()) {
+        if (v.text() == w.text()) continue;
+      } else if (same_bytes(v, w)) {
+        continue;
+      }
+      if (!encode_one(now[k].first, v, into)) {
+        last_whole_.clear();
+        return false;
+      }
+      w = v;
     }
-    if (!encode_one(i, v, rec.data())) {
-      last_whole_.clear();
-      return false;
+    if (k == n) {
+      rec.assign(last_whole_);
+      return true;
     }
-    last_assign_[k].second = v;
   }
+  last_whole_.clear();
+  rec.assign(blank_image(), 0, len);
+  if (!encode_into(assign, rec.data())) return false;
+  last_assign_ = assign;
   last_whole_.assign(rec, 0, len);
   return true;
 }

@@ -92,6 +92,34 @@ inline uint64_t load8(const char* p) {
   return x;
 }
 
+constexpr uint64_t kBlanks = 0x2020202020202020ull;
+
+// Bytes all of '0'..'9': eight at a time, each byte 0x30..0x39 exactly when
+// its high half is 3 and adding 6 keeps it so.
+inline bool all_digits(const char* p, size_t n) {
+  constexpr uint64_t kHalf = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
+  size_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const uint64_t x = load8(p + j);
+    if ((x & kHalf) != kThrees || ((x + 0x0606060606060606ull) & kHalf) != kThrees) return false;
+  }
+  for (; j < n; ++j)
+    if (p[j] < '0' || p[j] > '9') return false;
+  return true;
+}
+
+// memcpy of a field's few bytes without the call: 8 to 16 bytes (most
+// key parts) as two words that may overlap.
+inline void copy_part(char* w, const char* v, size_t n) {
+  if (n >= 8 && n <= 16) {
+    const uint64_t head = load8(v), tail = load8(v + n - 8);
+    std::memcpy(w, &head, 8);
+    std::memcpy(w + n - 8, &tail, 8);
+    return;
+  }
+  std::memcpy(w, v, n);
+}
+
 const PageTables& tables_for(text::CodePage cp) {
   static std::mutex m;
   static std::map<text::CodePage, PageTables> made;
@@ -260,7 +288,7 @@ bool DirectKey::compute(std::string_view raw, std::string& out) const {
         unsigned bad = 0;
         for (; j < n; ++j) bad |= !safe_[static_cast<unsigned char>(v[j])];
         if (bad) return false;
-        std::memcpy(w, v, n);
+        copy_part(w, v, n);
         w += n;
         break;
       }
@@ -285,7 +313,12 @@ bool DirectKey::compute(std::string_view raw, std::string& out) const {
         // The plain form: blanks, then an optional "-" and digits without a
         // leading zero; all blanks is 0.
         size_t i = 0;
-        while (i < n && v[i] == ' ') ++i;
+        uint64_t x = 0;
+        while (i + 8 <= n && (x = get_le64(v + i) ^ kBlanks) == 0) i += 8;  // eight at a time
+        if (i + 8 <= n)
+          i += static_cast<size_t>(__builtin_ctzll(x)) >> 3;
+        else
+          while (i < n && v[i] == ' ') ++i;
         if (i == n) {
           std::memset(w, ' ', p.width - 1);
           w[p.width - 1] = '0';
@@ -295,11 +328,10 @@ bool DirectKey::compute(std::string_view raw, std::string& out) const {
         const size_t sign = i;
         if (v[i] == '-') ++i;
         if (i == n || (v[i] == '0' && (i + 1 < n || sign != i))) return false;
-        for (size_t j = i; j < n; ++j)
-          if (v[j] < '0' || v[j] > '9') return false;
+        if (!all_digits(v + i, n - i)) return false;
         if (p.width >= n) {
-          std::memset(w, ' ', p.width - n);
-          std::memcpy(w + (p.width - n), v, n);
+          if (p.width > n) std::memset(w, ' ', p.width - n);
+          copy_part(w + (p.width - n), v, n);
         } else {
           // Narrower than the field: the same text when the number fits,
           // its last bytes; one that does not is the evaluator's (stars).
@@ -323,14 +355,20 @@ bool DirectKey::compute(std::string_view raw, std::string& out) const {
           w += blank.size();
           break;
         }
-        for (char c : d)
-          if (c < '0' || c > '9') return false;
-        auto num = [&](size_t at, size_t k) {
-          int x = 0;
-          for (size_t j = at; j < at + k; ++j) x = x * 10 + (d[j] - '0');
-          return x;
-        };
-        if (!Date::from_ymd(num(0, 4), num(4, 2), num(6, 2))) return false;
+        // The lines of a document mostly share their date: one found good
+        // is not taken apart again.
+        const uint64_t bytes = load8(v);
+        if (bytes != good_date_) {
+          for (char c : d)
+            if (c < '0' || c > '9') return false;
+          auto num = [&](size_t at, size_t k) {
+            int x = 0;
+            for (size_t j = at; j < at + k; ++j) x = x * 10 + (d[j] - '0');
+            return x;
+          };
+          if (!Date::from_ymd(num(0, 4), num(4, 2), num(6, 2))) return false;
+          good_date_ = bytes;
+        }
         if (p.kind == Kind::Dtos) {
           std::memcpy(w, v, 8);
           w += 8;

@@ -10,6 +10,7 @@
 // does not map both ways, a number or date not written in the plain form)
 // is left to the evaluator, so the keys are always the evaluator's.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ class DirectKey {
   const bool* safe_ = nullptr;            // bytes the code page maps both ways
   size_t record_len_ = 0;
   size_t out_len_ = 0;  // bytes of every key
+  mutable uint64_t good_date_ = 0;  // a date's bytes last found a real day (0: none)
   friend class DirectKeyBuilder;
 };
 

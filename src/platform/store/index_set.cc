@@ -659,7 +659,11 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
   // Entries left alone without computing their keys leave the keys unknown.
   if (before.empty() || cached) {
     last_recno_ = recno;
-    copy_record(last_raw_, after);
+    // A waiting append's record is not wanted there any more: taken, not copied.
+    if (after.data() == pending_raw_.data() && after.size() == pending_raw_.size())
+      last_raw_.swap(pending_raw_);
+    else
+      copy_record(last_raw_, after);
     last_keys_.swap(keys);
   } else {
     last_recno_ = 0;

@@ -483,23 +483,31 @@ bool Session::go_end(std::string_view alias, bool top) {
 bool Session::go(uint32_t recno, std::string_view alias) {
   ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   WorkArea* wa = need(alias);
-  if (!wa) return false;
+  return wa && go(*wa, recno);
+}
+
+bool Session::go(WorkArea& wa, uint32_t recno) {
+  ErrorSink::Hold hold(errors());
   // The count never falls while the table is open shared (PACK and ZAP need
   // it alone): only a record past the count read last needs the file's.
-  Table& t = *wa->table;
+  Table& t = *wa.table;
   if (recno < 1 || (recno > t.record_count() && recno > t.refresh()) || !t.read(recno)) {
     errors().raise(err::kRecordOutOfRange, {}, "GO " + std::to_string(recno));
     return false;
   }
-  wa->bof = wa->eof = false;
+  wa.bof = wa.eof = false;
   return true;
 }
 
 bool Session::skip(int64_t n, std::string_view alias) {
   ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   WorkArea* wa = need(alias);
-  if (!wa) return false;
-  return skip_in(wa, n);
+  return wa && skip_in(wa, n);
+}
+
+bool Session::skip(WorkArea& wa, int64_t n) {
+  ErrorSink::Hold hold(errors());
+  return skip_in(&wa, n);
 }
 
 bool Session::skip_in(WorkArea* wa, int64_t n) {
@@ -969,6 +977,10 @@ int Session::order_number(WorkArea& wa) {
   return o ? o->number() : 0;
 }
 
+bool Session::empty_meanwhile(WorkArea& wa) {
+  return hold_now_ != 0 && wa.empty_in == hold_now_ && wa.table->change_count() == wa.empty_changes;
+}
+
 bool Session::seek(WorkArea& wa, const Value& key) {
   ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   join(wa);
@@ -997,9 +1009,12 @@ bool Session::seek(WorkArea& wa, const Value& key) {
     return false;
   }
   // A table without records finds nothing: its count, read fresh where the
-  // one known is 0, spares the index its lock (of the tables a screen looks
-  // in, some are often empty).
-  if (wa.table->record_count() == 0 && wa.table->refresh() == 0) {
+  // one known is 0 (once a hold), spares the index its lock (of the tables a
+  // screen looks in, some are often empty).
+  // Under a hold no other station writes it meanwhile; a handle of ours
+  // that appends to it changes its count of changes.
+  if (wa.table->record_count() == 0 && (empty_meanwhile(wa) || wa.table->refresh() == 0)) {
+    if (hold_now_ != 0) wa.empty_in = hold_now_, wa.empty_changes = wa.table->change_count();
     wa.found = false;
     set_eof(wa);
     return false;

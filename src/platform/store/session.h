@@ -61,6 +61,10 @@ struct WorkArea {
   uint32_t change_lock = 0;
   // The outer hold of reads this area has joined (0: none; Session::join).
   uint64_t held_in = 0;
+  // The outer hold under which the table's count was read as 0, and the
+  // table's change count then: while both stay, its seeks find nothing
+  // without reading the count again.
+  uint64_t empty_in = 0, empty_changes = 0;
   RecordOrder& sequence() { return order ? *order : *physical; }
   // The controlling tag (null in physical order).
   TagOrder* tag_order() {
@@ -152,6 +156,9 @@ class Session {
   bool go_bottom(std::string_view alias = {});
   bool go(uint32_t recno, std::string_view alias = {});
   bool skip(int64_t n = 1, std::string_view alias = {});
+  // The same moves on an area the caller holds already: no lookup by name.
+  bool go(WorkArea& wa, uint32_t recno);
+  bool skip(WorkArea& wa, int64_t n = 1);
   bool eof(std::string_view alias = {});
   bool bof(std::string_view alias = {});
   uint32_t recno(std::string_view alias = {});
@@ -260,6 +267,9 @@ class Session {
   uint32_t pass_hidden(WorkArea& wa, uint32_t recno, const char*& at);
   bool lost(int number, uint64_t opening);
   bool skip_in(WorkArea* wa, int64_t n);
+  // The area's table was found empty under the hold in force, and nothing
+  // of ours changed it since.
+  bool empty_meanwhile(WorkArea& wa);
   // GO TOP (`top`) or GO BOTTOM.
   bool go_end(std::string_view alias, bool top);
   void set_eof(WorkArea& wa);

@@ -323,7 +323,10 @@ bool AliasGridSource::go_to_row(int64_t pos) {
     Keep keep(*this, wa);
     rec = positions_.record_at(pos);
   }
-  return rec != 0 && cx_.session->go(rec, alias_);
+  if (rec == 0) return false;
+  // The walk opened or closed nothing (as a rule): the area is still the one at hand.
+  return cx_.session->layout() == area_layout_ ? cx_.session->go(*wa, rec)
+                                               : cx_.session->go(rec, alias_);
 }
 
 bool AliasGridSource::set_order(const std::string& order) {

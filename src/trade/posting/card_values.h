@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,26 @@
 #include "trade/trade_env.h"
 
 namespace qel::trade {
+
+// The fields of a stock card its postings work on, known by their place
+// here instead of by name (the rest are asked for by name).
+enum class CardField : uint16_t {
+  cenad, cenaz, cenaz_bis,
+  prm, prm_ws, prm_wz, prm_wz_2, prr, prr_ws, prr_wz, prr_wz_2,
+  rom, rom_ws, rom_wz, rom_wz_2, ror, ror_ws, ror_wz, ror_wz_2, roznice_m, roznice_r,
+  spm, spm_wr, spm_ws, spm_wz, spm_wz_2, spr, spr_wr, spr_ws, spr_wz, spr_wz_2,
+  stan, stan_dp, stan_ws, stan_wz, stan_wz_2, zmm,
+};
+inline constexpr const char* kCardFieldNames[] = {
+    "cenad", "cenaz", "cenaz_bis",
+    "prm", "prm_ws", "prm_wz", "prm_wz_2", "prr", "prr_ws", "prr_wz", "prr_wz_2",
+    "rom", "rom_ws", "rom_wz", "rom_wz_2", "ror", "ror_ws", "ror_wz", "ror_wz_2", "roznice_m",
+    "roznice_r",
+    "spm", "spm_wr", "spm_ws", "spm_wz", "spm_wz_2", "spr", "spr_wr", "spr_ws", "spr_wz",
+    "spr_wz_2",
+    "stan", "stan_dp", "stan_ws", "stan_wz", "stan_wz_2", "zmm"};
+inline constexpr size_t kCardFields = std::size(kCardFieldNames);
+static_assert(static_cast<size_t>(CardField::zmm) + 1 == kCardFields);
 
 class CardValues {
  public:
@@ -56,6 +77,29 @@ class CardValues {
   void add_all(std::initializer_list<const char*> fs, double x) {
     for (const char* f : fs) add(f, x);
   }
+  // The same by a card field's place: no name compared.
+  double operator[](CardField f) { return slot(id(f)).v; }
+  double peek(CardField f) {
+    const uint16_t n = id(f);
+    if (Slot* k = find(n)) return k->v;
+    return read(n).v;
+  }
+  void set(CardField f, double x) {
+    const uint16_t n = id(f);
+    if (Slot* k = find(n))
+      k->v = x;
+    else
+      put(Slot{n, number(n), x});
+  }
+  void add(CardField f, double x) { slot(id(f)).v += x; }
+  template <class Fn>
+  void change(CardField f, Fn fn) {
+    Slot& k = slot(id(f));
+    k.v = fn(k.v);
+  }
+  void add_all(std::initializer_list<CardField> fs, double x) {
+    for (CardField f : fs) add(f, x);
+  }
   // By name.
   Fields fields() const {
     Fields out;
@@ -84,6 +128,8 @@ class CardValues {
     return true;
   }
   bool write() { return s_.replace(alias_, fields()); }
+  // The alias's area (nullptr: not open), found once per card.
+  store::WorkArea* work_area() { return area(); }
 
  private:
   static constexpr int kUnknown = -2;
@@ -144,10 +190,26 @@ class CardValues {
     const store::Table* table = nullptr;
     const store::DbfTable* dbf = nullptr;  // table, when it is one
   };
+  // The card fields first, each at its place in CardField: a name asked
+  // for finds the same entry either way.
   static Names& names() {
-    static thread_local Names n;
+    static thread_local Names n = [] {
+      Names made;
+      for (const char* f : kCardFieldNames) made.e.push_back(Name{f});
+      rank_all(made);
+      return made;
+    }();
     return n;
   }
+  // Ranks in name order, made again for all: a new name is rare.
+  static void rank_all(Names& ns) {
+    std::vector<uint16_t> all(ns.e.size());
+    for (size_t k = 0; k < all.size(); ++k) all[k] = static_cast<uint16_t>(k);
+    std::sort(all.begin(), all.end(),
+              [&](uint16_t a, uint16_t b) { return ns.e[a].name < ns.e[b].name; });
+    for (size_t k = 0; k < all.size(); ++k) ns.e[all[k]].rank = static_cast<uint32_t>(k);
+  }
+  static uint16_t id(CardField f) { return static_cast<uint16_t>(f); }
   static constexpr size_t kSeq = 256;
 
   uint16_t name_of(std::string_view f) {
@@ -168,12 +230,7 @@ class CardValues {
     while (n < ns.e.size() && ns.e[n].name != f) ++n;
     if (n == ns.e.size()) {
       ns.e.push_back(Name{std::string(f)});
-      // Ranks in name order, made again for all: a new name is rare.
-      std::vector<uint16_t> all(ns.e.size());
-      for (size_t k = 0; k < all.size(); ++k) all[k] = static_cast<uint16_t>(k);
-      std::sort(all.begin(), all.end(),
-                [&](uint16_t a, uint16_t b) { return ns.e[a].name < ns.e[b].name; });
-      for (size_t k = 0; k < all.size(); ++k) ns.e[all[k]].rank = static_cast<uint32_t>(k);
+      rank_all(ns);
     }
     // The order asked for from here on is this card's.
     if (pos_ < kSeq) {
@@ -211,8 +268,8 @@ class CardValues {
     ns.by_name = order_;
     return order_;
   }
-  Slot& slot(std::string_view f) {
-    const uint16_t n = name_of(f);
+  Slot& slot(std::string_view f) { return slot(name_of(f)); }
+  Slot& slot(uint16_t n) {
     if (Slot* k = find(n)) return *k;
     return put(read(n));
   }

@@ -13,6 +13,8 @@
 #include "trade/posting/stock_card.h"
 
 namespace qel::trade {
+
+using F = CardField;
 namespace {
 
 constexpr double kOneOffBuyer = 9999;
@@ -194,17 +196,17 @@ bool upd_one(Context& cx, double ind, double szt, double cs, double vt, const st
   CardValues k(s);
   double c = 0, c2 = 0;
   if (sts != "Z") {
-    c = avg3(k["stan"], k["stan_wz"], k["cenaz"]);
-    c2 = avg3(k["stan"], k["stan_wz_2"], k["cenaz_bis"]);
-    k.add("stan", -szt);
-    k.add("stan_wz", -c * szt);
-    k.add("stan_ws", -cs * szt);
+    c = avg3(k[F::stan], k[F::stan_wz], k[F::cenaz]);
+    c2 = avg3(k[F::stan], k[F::stan_wz_2], k[F::cenaz_bis]);
+    k.add(F::stan, -szt);
+    k.add(F::stan_wz, -c * szt);
+    k.add(F::stan_ws, -cs * szt);
   }
-  k.add_all({"spm", "spr"}, szt);
-  k.add_all({"spm_wz", "spr_wz"}, c * szt);
-  k.add_all({"spm_ws", "spr_ws"}, cs * szt);
-  k.add("stan_wz_2", -c2 * szt);
-  k.add_all({"spm_wz_2", "spr_wz_2"}, c2 * szt);
+  k.add_all({F::spm, F::spr}, szt);
+  k.add_all({F::spm_wz, F::spr_wz}, c * szt);
+  k.add_all({F::spm_ws, F::spr_ws}, cs * szt);
+  k.add(F::stan_wz_2, -c2 * szt);
+  k.add_all({F::spm_wz_2, F::spr_wz_2}, c2 * szt);
   close_card(k, 3, false);
   static thread_local std::vector<std::pair<int, Value>> numbered;
   if (!(k.numbered(numbered) ? post_replace_at(cx, "MG", numbered)

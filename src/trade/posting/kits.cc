@@ -12,6 +12,8 @@
 #include "trade/posting/stock_card.h"
 
 namespace qel::trade {
+
+using F = CardField;
 namespace {
 
 struct Assembly {
@@ -91,19 +93,19 @@ void issue_component(Assembly& a, const KitRow& row, double ne) {
   const bool svc = service(a.s, row.ind);
   const bool card = svc ? seek_index(a.s, "MG", row.ind) : component_card(a.cx, a.s, row.ind);
   CardValues k(a.s);
-  double cost = std::max(k["cenaz"], 0.0);
-  if (card && !svc && k["stan"] > 0) {
-    const double avg = std::max(k["stan_wz"] / k["stan"], 0.0);
+  double cost = std::max(k[F::cenaz], 0.0);
+  if (card && !svc && k[F::stan] > 0) {
+    const double avg = std::max(k[F::stan_wz] / k[F::stan], 0.0);
     if (avg != 0) cost = avg;
   }
   if (card && !svc) {
-    k.set("stan", r3(k["stan"] - n));
-    k.set("stan_wz", r4(k["stan_wz"] - cost * n));
-    k.add_all({"rom", "ror"}, n);
-    k.add_all({"rom_wz", "ror_wz"}, cost * n);
-    if (k["stan"] == 0) {
-      k.add_all({"roznice_m", "roznice_r"}, k["stan_wz"]);
-      for (const char* f : {"stan_wz", "stan_ws", "stan_wz_2"}) k.set(f, 0);
+    k.set(F::stan, r3(k[F::stan] - n));
+    k.set(F::stan_wz, r4(k[F::stan_wz] - cost * n));
+    k.add_all({F::rom, F::ror}, n);
+    k.add_all({F::rom_wz, F::ror_wz}, cost * n);
+    if (k[F::stan] == 0) {
+      k.add_all({F::roznice_m, F::roznice_r}, k[F::stan_wz]);
+      for (CardField f : {F::stan_wz, F::stan_ws, F::stan_wz_2}) k.set(f, 0);
     }
     post_replace(a.cx, "MG", k.fields());
   }
@@ -114,7 +116,7 @@ void issue_component(Assembly& a, const KitRow& row, double ne) {
             {"cenas", Value(cenas)},
             {"cenaz", Value(cost)},
             {"cenar", Value(cost)},
-            {"stan", Value(card ? k["stan"] : 0)}},
+            {"stan", Value(card ? k[F::stan] : 0)}},
            "RW", ne, 2, "std_rw_pr");
   a.cost_total += n * cost;
   a.retail_total += n * cenas;
@@ -125,11 +127,11 @@ void receive_kit(Assembly& a, double ne) {
   a.s.refresh_record("MG");
   CardValues k(a.s);
   double unit = a.cost_total / a.il;
-  if (unit == 0) unit = std::max(k["cenaz"], 0.0);
-  k.set("stan", r3(k["stan"] + a.il));
-  k.set("stan_wz", r4(k["stan_wz"] + a.cost_total));
-  k.add_all({"prm", "prr"}, a.il);
-  k.add_all({"prm_wz", "prr_wz"}, a.cost_total);
+  if (unit == 0) unit = std::max(k[F::cenaz], 0.0);
+  k.set(F::stan, r3(k[F::stan] + a.il));
+  k.set(F::stan_wz, r4(k[F::stan_wz] + a.cost_total));
+  k.add_all({F::prm, F::prr}, a.il);
+  k.add_all({F::prm_wz, F::prr_wz}, a.cost_total);
   post_replace(a.cx, "MG", k.fields());
   turnover(a,
            {{"indeks", Value(a.kit, 0)},
@@ -137,7 +139,7 @@ void receive_kit(Assembly& a, double ne) {
             {"cenas", Value(k["cenas"])},
             {"cenaz", Value(unit)},
             {"cenar", Value(unit)},
-            {"stan", Value(k["stan"])}},
+            {"stan", Value(k[F::stan])}},
            "PW", ne, 1, "std_pw_pr");
 }
 

@@ -410,6 +410,10 @@ char* change_at(char* at, const std::string& part, std::string_view bytes, const
   if (has_special_in(at, n)) return nullptr;
   at += n;
   *at++ = '\t';
+  if (after.is_number()) {  // nearly every value of a card
+    *at = 'N';
+    return number_at(at + 1, after.number());
+  }
   return scalar_at(at, after);
 }
 
@@ -1013,7 +1017,7 @@ class PostingJournal {
       if (len == 0 || off + len > now.size()) return false;
       part = names ? &parts.of(static_cast<size_t>(i), (*names)[k].first)
                    : &parts.own[static_cast<size_t>(i)];
-      bytes = now.substr(off, len);
+      bytes = std::string_view(now.data() + off, len);  // within `now`, as looked at above
       return true;
     };
     size_t k = 0;

@@ -1,5 +1,6 @@
 #include "trade/posting/stock_card.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,7 @@ Group group_of(std::string_view rdz) {
 }
 
 using Card = CardValues;
+using F = CardField;
 using Goods = CardGoods;
 
 // The variables a card's posting hands back (and the caller's cost it
@@ -58,9 +60,10 @@ void clear_dud_mark(Context& cx, store::Session& s, double ind) {
   s.refresh_record("CNZ");
 }
 
-bool find_card(Context& cx, store::Session& s, const MgLine& l) {
-  if (seek_index(s, "MG", l.ind)) {
-    s.refresh_record("MG");
+// `mg`: MG's area as the card's values found it.
+bool find_card(Context& cx, store::Session& s, const MgLine& l, store::WorkArea* mg) {
+  if (mg && seek_index(s, *mg, l.ind)) {
+    s.refresh_record(*mg);
     return true;
   }
   return post_append(cx, "MG",
@@ -70,45 +73,90 @@ bool find_card(Context& cx, store::Session& s, const MgLine& l) {
                       {"cenad", Value(l.cz)}});
 }
 
-// Field numbers of one alias's table found once while the session's tables
-// and the alias's area stay as they are; -1: no such field.
-struct KnownFields {
-  uint64_t layout = 0;
-  std::string alias;  // the area an alias names stays while the layout does
-  int area = 0;
-  std::vector<std::pair<std::string, int>> at;
-  int of(store::Session& s, std::string_view a_name, std::string_view name) {
-    if (layout != s.layout() || alias != a_name) {
-      const int a = s.area_of(a_name);
-      if (layout != s.layout() || area != a) at.clear();
-      layout = s.layout();
-      alias.assign(a_name);
-      area = a;
-    }
-    for (const auto& [n, i] : at)
-      if (n == name) return i;
-    store::WorkArea* wa = area > 0 ? s.area(area) : nullptr;
-    const int i = wa && wa->table ? wa->table->field_index(name) : -1;
-    if (at.size() < 16) at.emplace_back(std::string(name), i);
-    return i;
+// Field numbers of one alias's table, each asked for by its place in a
+// fixed list of names, found once while the session's tables and the
+// alias's area stay as they are; -1: no such field.
+template <size_t N>
+class KnownFields {
+ public:
+  explicit KnownFields(const std::array<const char*, N>& names) : names_(names) {
+    at_.fill(kUnfound);
   }
+  int of(store::Session& s, std::string_view a_name, size_t k) {
+    if (layout_ != s.layout() || alias_ != a_name) {
+      const int a = s.area_of(a_name);
+      if (layout_ != s.layout() || area_ != a) at_.fill(kUnfound);
+      layout_ = s.layout();
+      alias_.assign(a_name);
+      area_ = a;
+    }
+    if (at_[k] == kUnfound) found(s, k);
+    return at_[k];
+  }
+  int area() const { return area_; }
+  const char* name(size_t k) const { return names_[k]; }
+  // Field k of `wa`'s current record (its table's field of()) as num()
+  // reads it, a number field straight from the record's bytes.
+  double number(const store::WorkArea& wa, size_t k) const {
+    if (const store::FieldSlot* f = slot_[k]; f && wa.table.get() == table_[k]) {
+      const auto& t = static_cast<const store::DbfTable&>(*wa.table);
+      const std::string_view rec = t.raw();
+      if (rec.size() >= t.record_length()) return store::record_number(*f, rec.data());
+    }
+    return wa.table->get(at_[k]).number();
+  }
+
+ private:
+  static constexpr int kUnfound = -2;
+  [[gnu::noinline]] void found(store::Session& s, size_t k) {
+    store::WorkArea* wa = area_ > 0 ? s.area(area_) : nullptr;
+    at_[k] = wa && wa->table ? wa->table->field_index(names_[k]) : -1;
+    const auto* t = wa ? dynamic_cast<const store::DbfTable*>(wa->table.get()) : nullptr;
+    const bool bytes = t && at_[k] >= 0 && store::reads_as_number(t->slot(at_[k]));
+    slot_[k] = bytes ? &t->slot(at_[k]) : nullptr;
+    table_[k] = t;
+  }
+  std::array<const char*, N> names_;
+  uint64_t layout_ = 0;
+  std::string alias_;  // the area an alias names stays while the layout does
+  int area_ = 0;
+  std::array<int, N> at_;
+  std::array<const store::FieldSlot*, N> slot_{};
+  std::array<const store::Table*, N> table_{};
 };
 
-// The number of a card's field besides its numbers (a receipt's dates and
-// place); -1: found by name at the write.
-int card_field(store::Session& s, const std::string& name) {
-  static thread_local KnownFields known;
-  return known.of(s, "MG", name);
+// A card's fields besides its numbers (a receipt's dates and place).
+enum CardExtra : size_t { kDataD, kLastDost, kPlace, kLastFakt };
+constexpr std::array<const char*, 4> kCardExtras = {"data_d", "last_dost", "lokal", "last_fakt"};
+
+// The number of one of them; -1: found by name at the write.
+int card_field(store::Session& s, CardExtra f) {
+  static thread_local KnownFields<4> known(kCardExtras);
+  return known.of(s, "MG", f);
 }
 
-// A field of the line the card is posted from (its source alias), read as
-// num() and txt() read it, its number found once.
-Value source_value(store::Session& s, std::string_view src, std::string_view name) {
-  static thread_local KnownFields known;
-  const int i = known.of(s, src, name);
-  store::WorkArea* wa = i >= 0 ? s.area(known.area) : nullptr;
-  if (!wa || wa->eof || wa->table->recno() == 0) return val(s, src, name);
+// The fields of the line the card is posted from (its source alias).
+enum SourceField : size_t { kCenaz1, kLokal, kCenaz, kCenaz2 };
+constexpr std::array<const char*, 4> kSourceFields = {"cenaz1", "lokal", "cenaz", "cenaz_2"};
+KnownFields<4>& source_fields() {
+  static thread_local KnownFields<4> known(kSourceFields);
+  return known;
+}
+
+// One of them read as num() and txt() read it, its number found once.
+Value source_value(store::Session& s, std::string_view src, SourceField f) {
+  KnownFields<4>& known = source_fields();
+  const int i = known.of(s, src, f);
+  store::WorkArea* wa = i >= 0 ? s.area(known.area()) : nullptr;
+  if (!wa || wa->eof || wa->table->recno() == 0) return val(s, src, known.name(f));
   return wa->table->get(i);
+}
+double source_number(store::Session& s, std::string_view src, SourceField f) {
+  KnownFields<4>& known = source_fields();
+  const int i = known.of(s, src, f);
+  store::WorkArea* wa = i >= 0 ? s.area(known.area()) : nullptr;
+  if (!wa || wa->eof || wa->table->recno() == 0) return val(s, src, known.name(f)).number();
+  return known.number(*wa, f);
 }
 
 std::string_view source_alias(const std::string& kr) {
@@ -124,16 +172,17 @@ struct Posting {
   Goods g;
   Card card;
   std::string_view src;
-  Fields& extra;  // other fields of the card, written with its numbers in one replace
+  // other fields of the card, written with its numbers in one replace
+  std::vector<std::pair<CardExtra, Value>>& extra;
   bool service() const { return g.service || l.kr == "U"; }
   bool kor_dp() const {
     return occurs(l.rdz, var_text(cx, "lista_kor_dp", "RW.|MM-|MM.|DW.|GW.|PZK|PWK"));
   }
   double avg(double fallback) {
-    return card_average(card["stan"], card["stan_wz"], card["cenaz"], fallback);
+    return card_average(card[F::stan], card[F::stan_wz], card[F::cenaz], fallback);
   }
   double avg2(double fallback) {
-    return card_average(card["stan"], card["stan_wz_2"], card["cenaz_bis"], fallback);
+    return card_average(card[F::stan], card[F::stan_wz_2], card[F::cenaz_bis], fallback);
   }
   // The caller's cen_zak wins when it is above 0; else it takes c.
   double caller_cost(double c) {
@@ -147,29 +196,29 @@ struct Posting {
 };
 
 void receipt(Posting& p) {
-  const double q = p.l.szt, c = p.l.cz, c2 = source_value(p.s, p.src, "cenaz1").number();
+  const double q = p.l.szt, c = p.l.cz, c2 = source_number(p.s, p.src, kCenaz1);
   Card& k = p.card;
   if (!p.service()) {
-    k.add("stan", q);
-    k.add("stan_wz", c * q);
-    k.add("stan_ws", p.l.cs * q);
-    if (p.l.rdz != "PZK" && p.l.rdz != "PWK") k.add("stan_dp", q);
+    k.add(F::stan, q);
+    k.add(F::stan_wz, c * q);
+    k.add(F::stan_ws, p.l.cs * q);
+    if (p.l.rdz != "PZK" && p.l.rdz != "PWK") k.add(F::stan_dp, q);
   }
-  k.add_all({"prm", "prr"}, q);
-  k.add_all({"prm_wz", "prr_wz"}, c * q);
-  k.add_all({"prm_ws", "prr_ws"}, p.l.cs * q);
-  k.add_all({"stan_wz_2", "prm_wz_2", "prr_wz_2"}, c2 * q);
-  k.set("cenad", p.l.cz);
-  k.change("zmm", [q](double z) { return std::max(z - q, 0.0); });
-  Fields& extra = p.extra;
-  extra.emplace_back("data_d", Value(p.l.day.empty() ? p.cx.clock().today() : p.l.day));
+  k.add_all({F::prm, F::prr}, q);
+  k.add_all({F::prm_wz, F::prr_wz}, c * q);
+  k.add_all({F::prm_ws, F::prr_ws}, p.l.cs * q);
+  k.add_all({F::stan_wz_2, F::prm_wz_2, F::prr_wz_2}, c2 * q);
+  k.set(F::cenad, p.l.cz);
+  k.change(F::zmm, [q](double z) { return std::max(z - q, 0.0); });
+  auto& extra = p.extra;
+  extra.emplace_back(kDataD, Value(p.l.day.empty() ? p.cx.clock().today() : p.l.day));
   const Value* last = card_vars().get(p.cx, kMmData);
-  extra.emplace_back("last_dost", last ? *last : p.cx.vars->get("mm_data"));
-  const Value lokal = source_value(p.s, p.src, "lokal");
+  extra.emplace_back(kLastDost, last ? *last : p.cx.vars->get("mm_data"));
+  const Value lokal = source_value(p.s, p.src, kLokal);
   const std::string& place = lokal.text();
   if (place.find_first_not_of(' ') != std::string::npos) {
-    extra.emplace_back("lokal", lokal);
-    extra.emplace_back("last_fakt", Value(place.substr(0, 10)));
+    extra.emplace_back(kPlace, lokal);
+    extra.emplace_back(kLastFakt, Value(place.substr(0, 10)));
   }
   hand_back(p.cx, kCenZak, c);
   hand_back(p.cx, kCenZak2, c2);
@@ -180,25 +229,25 @@ void transfer(Posting& p) {
   double c, c2;
   if (q > 0) {
     c = p.avg(p.l.cz);
-    c2 = p.avg2(source_value(p.s, p.src, "cenaz1").number());
+    c2 = p.avg2(source_number(p.s, p.src, kCenaz1));
     if (is_open(p.s, p.src))
       post_replace(p.cx, p.src, {{"cenaz", Value(c)}, {"cenaz_2", Value(c2)}});
   } else {
-    c = source_value(p.s, p.src, "cenaz").number();
-    c2 = source_value(p.s, p.src, "cenaz_2").number();
+    c = source_number(p.s, p.src, kCenaz);
+    c2 = source_number(p.s, p.src, kCenaz2);
   }
   Card& k = p.card;
-  if (!p.service() && (!p.kor_dp() || p.l.kr.starts_with("K"))) k.add("stan_dp", -q);
+  if (!p.service() && (!p.kor_dp() || p.l.kr.starts_with("K"))) k.add(F::stan_dp, -q);
   if (!p.service()) {
-    k.add("stan", -q);
-    k.add("stan_wz", -c * q);
-    k.add("stan_ws", -p.l.cs * q);
-    if (q < 0) k.add("stan_dp", -q);
+    k.add(F::stan, -q);
+    k.add(F::stan_wz, -c * q);
+    k.add(F::stan_ws, -p.l.cs * q);
+    if (q < 0) k.add(F::stan_dp, -q);
   }
-  k.add_all({"prm", "prr"}, -q);
-  k.add_all({"prm_wz", "prr_wz"}, -c * q);
-  k.add_all({"prm_ws", "prr_ws"}, -p.l.cs * q);
-  k.add_all({"stan_wz_2", "prm_wz_2", "prr_wz_2"}, -c2 * q);
+  k.add_all({F::prm, F::prr}, -q);
+  k.add_all({F::prm_wz, F::prr_wz}, -c * q);
+  k.add_all({F::prm_ws, F::prr_ws}, -p.l.cs * q);
+  k.add_all({F::stan_wz_2, F::prm_wz_2, F::prr_wz_2}, -c2 * q);
   hand_back(p.cx, kCenZak, c);
   hand_back(p.cx, kCenZak2, c2);
 }
@@ -206,23 +255,23 @@ void transfer(Posting& p) {
 void issue(Posting& p) {
   const double q = p.l.szt;
   double c = p.avg(p.l.cz);
-  const double c2 = p.avg2(source_value(p.s, p.src, "cenaz1").number());
+  const double c2 = p.avg2(source_number(p.s, p.src, kCenaz1));
   if (p.l.kr.ends_with("1") && p.l.cz != 0) c = p.l.cz;
   c = p.caller_cost(c);
   hand_back(p.cx, kCenZak2, c2);
   Card& k = p.card;
   const bool kr_kr = p.l.kr.starts_with("K") || p.l.kr.starts_with("R");
-  if (!p.service() && (!p.kor_dp() || kr_kr)) k.add("stan_dp", -q);
+  if (!p.service() && (!p.kor_dp() || kr_kr)) k.add(F::stan_dp, -q);
   if (!p.service()) {
-    k.add("stan_wz", -c * q);
-    k.add("stan_ws", -p.l.cs * q);
-    k.add("stan", -q);
+    k.add(F::stan_wz, -c * q);
+    k.add(F::stan_ws, -p.l.cs * q);
+    k.add(F::stan, -q);
   }
-  k.add_all({"rom", "ror"}, q);
-  k.add_all({"rom_wz", "ror_wz"}, c * q);
-  k.add_all({"rom_ws", "ror_ws"}, p.l.cs * q);
-  k.add("stan_wz_2", -c2 * q);
-  k.add_all({"rom_wz_2", "ror_wz_2"}, c2 * q);
+  k.add_all({F::rom, F::ror}, q);
+  k.add_all({F::rom_wz, F::ror_wz}, c * q);
+  k.add_all({F::rom_ws, F::ror_ws}, p.l.cs * q);
+  k.add(F::stan_wz_2, -c2 * q);
+  k.add_all({F::rom_wz_2, F::ror_wz_2}, c2 * q);
 }
 
 void sale(Posting& p) {
@@ -237,17 +286,17 @@ void sale(Posting& p) {
   hand_back(p.cx, kCenZak2, c2);
   Card& k = p.card;
   if (!p.service() && !p.g.kit_kd) {
-    k.add("stan_wz", -c * q);
-    k.add("stan_ws", -p.l.cs * q);
-    k.add("stan", -q);
-    if (p.l.kr.starts_with("K")) k.add("stan_dp", -q);
+    k.add(F::stan_wz, -c * q);
+    k.add(F::stan_ws, -p.l.cs * q);
+    k.add(F::stan, -q);
+    if (p.l.kr.starts_with("K")) k.add(F::stan_dp, -q);
   }
-  k.add_all({"spm", "spr"}, q);
-  k.add_all({"spm_wz", "spr_wz"}, c * q);
-  k.add_all({"spm_ws", "spr_ws"}, p.l.cs * q);
-  k.add_all({"spm_wr", "spr_wr"}, p.l.cr * q);
-  k.add("stan_wz_2", -c2 * q);
-  k.add_all({"spm_wz_2", "spr_wz_2"}, c2 * q);
+  k.add_all({F::spm, F::spr}, q);
+  k.add_all({F::spm_wz, F::spr_wz}, c * q);
+  k.add_all({F::spm_ws, F::spr_ws}, p.l.cs * q);
+  k.add_all({F::spm_wr, F::spr_wr}, p.l.cr * q);
+  k.add(F::stan_wz_2, -c2 * q);
+  k.add_all({F::spm_wz_2, F::spr_wz_2}, c2 * q);
 }
 
 }  // namespace
@@ -292,11 +341,11 @@ bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
   if (!is_open(s, "MG")) return true;
   if (line.rdz == "PZ." && goods.dud) clear_dud_mark(cx, s, line.ind);
   // The other fields' list kept for its room from card to card.
-  static thread_local Fields extra;
+  static thread_local std::vector<std::pair<CardExtra, Value>> extra;
   extra.clear();
   Posting p{cx, s, line, goods, Card(s), source_alias(line.kr), extra};
-  if (!find_card(cx, s, line)) return false;
-  hand_back(cx, kOldCenaz, p.card.peek("cenaz"));
+  if (!find_card(cx, s, line, p.card.work_area())) return false;
+  hand_back(cx, kOldCenaz, p.card.peek(F::cenaz));
   switch (group_of(line.rdz)) {
     case Group::Receipt:
       receipt(p);
@@ -320,17 +369,18 @@ bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
   static thread_local std::vector<std::pair<int, Value>> numbered;
   if (p.card.numbered(numbered)) {
     bool known = true;
-    for (const auto& [name, v] : p.extra) {
-      const int i = card_field(s, name);
-      known = known && i >= 0;
-      numbered.emplace_back(i, v);
+    for (const auto& [f, v] : p.extra) known = known && card_field(s, f) >= 0;
+    if (known) {
+      for (auto& [f, v] : p.extra) numbered.emplace_back(card_field(s, f), std::move(v));
+      return post_replace_at(cx, "MG", numbered);
     }
-    if (known) return post_replace_at(cx, "MG", numbered);
   }
   Fields all = p.card.fields();
   std::vector<int> at = p.card.numbers();
-  all.insert(all.end(), p.extra.begin(), p.extra.end());
-  for (const auto& [name, v] : p.extra) at.push_back(card_field(s, name));
+  for (const auto& [f, v] : p.extra) {
+    all.emplace_back(kCardExtras[f], v);
+    at.push_back(card_field(s, f));
+  }
   return post_replace(cx, "MG", all, at);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -172,6 +173,36 @@ TEST(DateTimeKeyTest, NullableFieldsAndOtherFormsAreLeftToTheEvaluator) {
   auto e = expr::Expression::compile("kod + TTOC(czas)", errors);
   ASSERT_TRUE(e);
   EXPECT_TRUE(DirectKey::compile(*e, *t));
+}
+
+// Wide number fields are read eight bytes at a time (blanks, then digits):
+// a blank, sign, point, NUL or a neighbour of the digits anywhere in a word
+// or across its edge steps aside. A date found good is not taken apart
+// again: one that is no day after it, and the good one again, still give
+// the evaluator's key.
+TEST(WideFieldKeyTest, WideNumbersAndRepeatedDatesGiveTheEvaluatorsKey) {
+  testkit::TempDir dir;
+  ErrorSink errors;
+  auto t = Table::create(dir.path() / "w.dbf", {{"NUM", 'N', 12, 0}, {"DATA", 'D', 8, 0}},
+                         errors);
+  ASSERT_TRUE(t);
+  const char* numbers[] = {"           7", "   123456789", "123456789012", "          -1",
+                           "            ", "    12 34567", "    1234567:", "   /12345678",
+                           "  0000000012", "-12345678901", "     1234.56", "  12345678\x00 ",
+                           "        -  3", " 12345678901", "         -0 ", "    @1234567"};
+  const char* dates[] = {"20240305", "20240230", "20240305", "2024x305",
+                         "20240305", "00000000", "20240229", "20230229"};
+  std::vector<std::string> records;
+  for (size_t i = 0; i < std::size(numbers); ++i) {
+    std::string r = " " + std::string(numbers[i], 12) + dates[i % std::size(dates)];
+    records.push_back(r);
+  }
+  const int direct =
+      direct_against_evaluator(*t,
+                               {"STR(num,12)", "STR(num,14) + DTOS(data)", "DTOS(data)",
+                                "DTOC(data) + STR(num,12)", "STR(num,9)"},
+                               records, 40);
+  EXPECT_GE(direct, 5 * 4) << "the plain numbers and real days take the short way";
 }
 
 // Long texts go eight bytes at a time while they are plain ASCII: a byte

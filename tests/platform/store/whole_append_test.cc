@@ -153,6 +153,49 @@ TEST_F(WholeAppend, EveryModeWritesTheBytesOfAppendBlankAndReplace) {
   }
 }
 
+// Rows of the same fields, as a document's lines come: each starts from the
+// record made last, with only the values that differ written over it. Every
+// kind of value changes in turn, some only in a way operator== may not
+// tell (a zero's sign, trailing blanks), a null and a value that does not
+// fit come between; each record is the bytes the two commands write.
+TEST_F(WholeAppend, RowsOfTheSameFieldsWriteTheBytesOfAppendBlankAndReplace) {
+  make(old_, "same_old", kGoods, {}, kGoodsTags);
+  make(whole_, "same_whole", kGoods, {}, kGoodsTags);
+  open(old_, OpenMode::Exclusive);
+  open(whole_, OpenMode::Exclusive);
+  const Date d = *Date::from_ymd(2026, 12, 29);
+  auto row = [&](double kod, const char* nazwa, double cena, Date data, bool jest, Value uwagi) {
+    return Row{{0, Value(kod)},      {1, Value(nazwa)},    {2, Value(cena, 2)},
+               {3, Value(data)},     {4, Value(jest)},     {5, Value(7)},
+               {6, std::move(uwagi)}};
+  };
+  const std::vector<Row> rows = {
+      row(1, "śruba", 2.5, d, true, Value("a")),
+      row(1, "śruba", 2.5, d, true, Value("a")),       // all as before
+      row(2, "śruba", 2.5, d, true, Value("a")),       // a number
+      row(2, "śruba ", 2.5, d, true, Value("a")),      // trailing blank
+      row(2, "nakrętka", 2.5, d, true, Value("a")),    // a text
+      row(2, "nakrętka", 0.0, d, true, Value("a")),    // a zero
+      row(2, "nakrętka", -0.0, d, true, Value("a")),   // its sign
+      row(2, "nakrętka", -0.0, d.plus_days(1), false, Value("a")),  // a date, a logical
+      row(2, "nakrętka", -0.0, d.plus_days(1), false, Value()),     // a null: from blank
+      row(3, "nakrętka", -0.0, d.plus_days(1), false, Value("b")),
+      row(12345678, "nakrętka", 1, d, false, Value("b")),  // does not fit
+      row(4, "nakrętka", 1, d, false, Value("b")),
+      row(4, "nakrętka", 1, Date(), false, Value("b")),    // an empty date
+  };
+  for (const Row& r : rows) {
+    const bool a = two_commands(*old_.s, r);
+    const bool b = whole_.s->append_with(*whole_.s->cur(), r);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(old_.s->recno(), whole_.s->recno());
+    EXPECT_EQ(std::string(old_.s->cur()->table->raw()),
+              std::string(whole_.s->cur()->table->raw()));
+  }
+  EXPECT_EQ(old_.cx.errors().count(), whole_.cx.errors().count());
+  expect_same_files();
+}
+
 TEST_F(WholeAppend, ARecordCopiedFromAnotherTableIsWhatItsValuesWouldWrite) {
   // The source in another code page, its fields in another order, one of
   // another width, one the copy lacks; a binary text with high bytes.

@@ -90,6 +90,37 @@ TEST_F(PostingSteps, CardsAliveAtOnceOrInTurnKeepOnlyTheirOwnValues) {
   EXPECT_EQ(a.fields()[0].first, "stan");
 }
 
+// A card field asked for by its place and by its name is one value, read
+// once and written once, in name order with the fields asked for by name
+// only; a name first asked for after the places finds its own field.
+TEST_F(PostingSteps, ACardFieldByItsPlaceOrByItsNameIsOneValue) {
+  card(5, {{"stan", Value(7.0)}, {"stan_wz", Value(70.0)}, {"cenaz", Value(10.0)}});
+  ASSERT_TRUE(seek_index(s(), "MG", 5));
+  CardValues k(s());
+  k.add(CardField::stan, 3);
+  k.add("stan", 1);
+  EXPECT_EQ(k[CardField::stan], 11);
+  k.set("cenaz", 12);
+  EXPECT_EQ(k.peek(CardField::cenaz), 12);
+  EXPECT_EQ(k.peek(CardField::stan_wz), 70);  // peeked: not among those written
+  k.add("nie_ma_pola", 2);
+  k.add_all({CardField::stan_wz, CardField::prm}, 5);
+  k.change(CardField::prm, [](double x) { return x * 2; });
+
+  const Fields f = k.fields();
+  const std::vector<int> at = k.numbers();
+  const std::vector<std::pair<std::string, double>> want = {
+      {"cenaz", 12}, {"nie_ma_pola", 2}, {"prm", 10}, {"stan", 11}, {"stan_wz", 75}};
+  ASSERT_EQ(f.size(), want.size());
+  ASSERT_EQ(at.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(f[i].first, want[i].first);
+    EXPECT_EQ(f[i].second.number(), want[i].second) << want[i].first;
+    EXPECT_EQ(at[i], want[i].first == "nie_ma_pola" ? -1 : field_no("MG", want[i].first.c_str()))
+        << want[i].first;
+  }
+}
+
 // The numbers of the fields read are kept from card to card, in the order
 // read, for as long as the tables open stay: read in another order, of
 // another alias, or once a table is opened in place of the cards, each

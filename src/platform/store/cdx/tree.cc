@@ -235,6 +235,7 @@ bool Tree::count(uint64_t& n) {
 }
 
 bool Tree::free_all() {
+  way_.kept = false;
   st_.set_quiet(true);
   std::vector<std::pair<uint32_t, size_t>> todo;
   std::unordered_set<uint32_t> seen;

@@ -34,6 +34,7 @@ class Tree {
     last_seek_.generation = 0;
     placed_.clear();
     last_placed_ = kNoPlace;
+    way_ = Way{};
   }
 
   // A place on the leaf level; `leaf` null = past either end.
@@ -133,6 +134,12 @@ class Tree {
   bool place_after_last(const uint8_t* key, uint32_t rec);
   bool decode_way(const uint32_t* offs, const uint32_t* idxs, Node* const* held, size_t depth,
                   uint32_t leaf);
+  // path_ for an entry into the held leaf the last insert went to, when the
+  // entry sorts past that leaf's first entry and before its last (or past
+  // it in the tree's last leaf), with every node of the way still held and
+  // linked as it was: the leaf a descent would reach. False otherwise.
+  bool resume_way(const uint8_t* key, uint32_t rec);
+  void keep_way();
   // Into the leaf path_ ends at, at its index; `split` says the path is gone.
   bool insert_at_path(const uint8_t* key, uint32_t rec, bool& split);
   bool preload_right();
@@ -178,6 +185,19 @@ class Tree {
     int trail = 0;
     uint32_t rec = 0, bound_rec = 0;
   };
+  // The way down of the last insert into a held leaf, by offsets (nodes
+  // held may be dropped meanwhile), with the interior entries taken. Kept
+  // once two inserts in a row went to one leaf: inserts in key order do,
+  // scattered ones seldom, and those would pay for a way never taken.
+  static constexpr size_t kWayDepth = 7;
+  struct Way {
+    bool kept = false;
+    uint32_t leaf = 0;      // where the last insert went (0: none)
+    uint32_t depth = 0;     // levels above the leaf
+    uint64_t outside = 0;   // the store's count of outside changes then
+    uint32_t offs[kWayDepth + 1];
+    uint32_t idxs[kWayDepth];
+  };
   static constexpr size_t kPlaced = 512;
   static constexpr size_t kNoPlace = ~size_t{0};
   uint8_t* placed_key(size_t slot) {
@@ -191,6 +211,7 @@ class Tree {
   std::vector<Placed> placed_;
   std::vector<uint8_t> placed_keys_;
   size_t last_placed_ = kNoPlace;
+  Way way_;
   std::vector<Step> path_;
   std::vector<uint32_t> bounds_;  // partition of a node being split
   std::vector<int> cost_first_, cost_seq_;

@@ -53,11 +53,65 @@ void Tree::fix_up_keys(size_t level) {
 // is decoded for the decoded path, with nothing changed yet.
 bool Tree::insert(const uint8_t* key, uint32_t rec) {
   if (place_after_last(key, rec)) return true;
-  bool placed = false;
-  if (!descend_or_place(key, rec, placed)) return false;
-  if (placed) return true;
+  const bool resumed = resume_way(key, rec);
+  if (!resumed) {
+    bool placed = false;
+    if (!descend_or_place(key, rec, placed)) return false;
+    if (placed) return true;
+  }
   bool split = false;
-  return insert_at_path(key, rec, split);
+  const bool ok = insert_at_path(key, rec, split);
+  way_.kept = false;
+  if (ok && !split) {
+    const uint32_t leaf = path_.back().node->offset;
+    if (resumed || leaf == way_.leaf) keep_way();
+    way_.leaf = leaf;
+  } else {
+    way_.leaf = 0;
+  }
+  return ok;
+}
+
+bool Tree::resume_way(const uint8_t* key, uint32_t rec) {
+  if (!way_.kept || way_.outside != st_.outside_changes()) return false;
+  const size_t depth = way_.depth;
+  Node* nodes[kWayDepth + 1];
+  for (size_t l = 0; l <= depth; ++l) {
+    Node* n = st_.held(way_.offs[l]);
+    if (!n || n->key_len != s_.key_len || n->fill != s_.fill) return false;
+    if (l < depth ? n->leaf() || way_.idxs[l] >= n->count ||
+                        n->childs[way_.idxs[l]] != way_.offs[l + 1]
+                  : !n->leaf() || n->count == 0)
+      return false;
+    nodes[l] = n;
+  }
+  if (!nodes[0]->root()) return false;
+  const Node* leaf = nodes[depth];
+  const uint32_t last = leaf->count - 1;
+  uint32_t at;
+  if (compare(leaf->key(last, s_.key_len), leaf->recs[last], key, rec) < 0) {
+    // Past the last entry: the tree's last leaf takes it wherever it goes.
+    if (leaf->right != kNone) return false;
+    at = leaf->count;
+  } else {
+    if (compare(key, rec, leaf->key(0, s_.key_len), leaf->recs[0]) <= 0) return false;
+    at = lower_bound(leaf, key, rec, 0);
+  }
+  path_.clear();
+  for (size_t l = 0; l < depth; ++l) path_.push_back({nodes[l], way_.idxs[l]});
+  path_.push_back({nodes[depth], at});
+  return true;
+}
+
+void Tree::keep_way() {
+  way_.kept = false;
+  if (path_.empty() || path_.size() > kWayDepth + 1) return;
+  const size_t depth = path_.size() - 1;
+  for (size_t l = 0; l <= depth; ++l) way_.offs[l] = path_[l].node->offset;
+  for (size_t l = 0; l < depth; ++l) way_.idxs[l] = path_[l].index;
+  way_.depth = static_cast<uint32_t>(depth);
+  way_.outside = st_.outside_changes();
+  way_.kept = true;
 }
 
 // Entries in tag order go one after another into the leaf the previous one
@@ -70,6 +124,7 @@ bool Tree::insert(const uint8_t* key, uint32_t rec) {
 // the next entries of the run stay in it while they sort before that.
 bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
   const size_t len = static_cast<size_t>(s_.key_len);
+  way_.kept = false;
   Node* leaf = nullptr;  // the leaf path_ ends at while no split changed the path
   for (size_t j = 0; j < n; ++j) {
     const uint8_t* k = keys + j * len;
@@ -342,6 +397,17 @@ bool Tree::split_up(size_t level, bool append) {
   for (size_t p = 1; p < parts; ++p) {
     const uint32_t a = bounds_[p], b = bounds_[p + 1];
     Node* m = st_.new_node(s_, n->attr & ~kAttrRoot);
+    // Room for as many entries as the split node had: an append split
+    // leaves one entry on the right, and the entries that follow would
+    // otherwise grow every list of it again and again.
+    m->keys.reserve(n->keys.capacity());
+    m->recs.reserve(n->recs.capacity());
+    if (n->leaf()) {
+      m->dups.reserve(n->dups.capacity());
+      m->trails.reserve(n->trails.capacity());
+    } else {
+      m->childs.reserve(n->childs.capacity());
+    }
     m->keys.assign(n->keys.begin() + a * len, n->keys.begin() + b * len);
     m->recs.assign(n->recs.begin() + a, n->recs.begin() + b);
     if (n->leaf()) {

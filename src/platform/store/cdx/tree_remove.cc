@@ -67,6 +67,7 @@ bool Tree::preload_neighbours() {
 
 bool Tree::remove(const uint8_t* key, uint32_t rec, bool& found) {
   found = false;
+  way_.kept = false;  // merges may free the nodes of the way
   if (!descend(key, rec, 0)) return false;
   {
     const Step& ls = path_.back();

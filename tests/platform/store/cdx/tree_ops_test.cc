@@ -516,6 +516,97 @@ TEST_F(TagOps, EntriesAtAndJustBeforeTheEndGoInTagOrder) {
   EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
 }
 
+// An insert goes down the way the last one into the same tag went while
+// that way still leads to the leaf a descent would reach: the file holds
+// the very bytes of a store that descends afresh for each insert, with the
+// tag's inserts between those into another tag of the file, between
+// removals, and between inserts through another handle.
+TEST_F(TagOps, InsertsDownTheLastWayGiveTheBytesOfAFreshDescent) {
+  struct Op {
+    int handle;  // 0 the kept one, 1 another
+    const char* tag;
+    bool remove;
+    std::string key;
+    uint32_t rec;
+  };
+  struct Case {
+    const char* what;
+    bool descending;
+    std::vector<Op> (*ops)();
+  };
+  const Case cases[] = {
+      {"two tags taking turns", false,
+       [] {
+         std::vector<Op> ops;
+         for (uint32_t n = 0; n < 2500; ++n) {
+           ops.push_back({0, "A", false, rising_key(n), n + 1});
+           ops.push_back({0, "B", false, name_key(n / 30 + (n % 3) * 50, 12), n + 1});
+         }
+         return ops;
+       }},
+      {"into the middle in key order, descending", true,
+       [] {
+         std::vector<Op> ops;
+         for (uint32_t n = 0; n < 3000; ++n)
+           ops.push_back({0, "A", false, rising_key(n % 600 * 5 + n / 600), n + 1});
+         return ops;
+       }},
+      {"removals between", false,
+       [] {
+         std::vector<Op> ops;
+         for (uint32_t n = 0; n < 3000; ++n) {
+           ops.push_back({0, "A", false, rising_key(n / 2), n + 1});
+           if (n % 7 == 6) ops.push_back({0, "A", true, rising_key((n - 6) / 2), n - 5});
+         }
+         return ops;
+       }},
+      {"another handle between", false,
+       [] {
+         std::vector<Op> ops;
+         for (uint32_t n = 0; n < 3000; ++n)
+           ops.push_back({n % 50 == 49 ? 1 : 0, "A", false, rising_key(n / 3), n + 1});
+         return ops;
+       }},
+  };
+  auto bytes = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (out.size() >= 12) out.replace(8, 4, 4, '\0');  // the change counters differ
+    return out;
+  };
+  IndexOptions o;
+  o.exclusive = false;
+  int at = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto kept = dir_ / ("w" + std::to_string(at) + ".cdx");
+    const auto fresh = dir_ / ("d" + std::to_string(at++) + ".cdx");
+    for (const auto& p : {kept, fresh}) {
+      auto f = CdxFile::create(p, errors_, o);
+      for (const char* name : {"A", "B"})
+        ASSERT_TRUE(f->add_tag({name, "k", "", KeyKind::Character, 12, c.descending},
+                               KeyList(12, ' ')));
+    }
+    const std::vector<Op> ops = c.ops();
+    {
+      std::unique_ptr<CdxFile> handles[] = {CdxFile::open(kept, errors_, o),
+                                            CdxFile::open(kept, errors_, o)};
+      for (const Op& op : ops) {
+        Tag* t = handles[op.handle]->tag(op.tag);
+        ASSERT_TRUE(op.remove ? t->remove(op.key, op.rec) : t->insert(op.key, op.rec));
+        auto f = CdxFile::open(fresh, errors_, o);
+        t = f->tag(op.tag);
+        ASSERT_TRUE(op.remove ? t->remove(op.key, op.rec) : t->insert(op.key, op.rec));
+      }
+    }
+    const std::string want = bytes(fresh);
+    ASSERT_GT(want.size(), 20u * kPageSize);  // two levels at least
+    EXPECT_TRUE(bytes(kept) == want) << "the file of the ways kept differs";
+    EXPECT_TRUE(CdxFile::open(kept, errors_)->check());
+  }
+  EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
+}
+
 TEST_F(TagOps, AppendsInKeyOrderFillNodes) {
   // Numbers appended in order, as record-number or date tags grow: the
   // tree should come out about as small as a bulk build of the same keys.

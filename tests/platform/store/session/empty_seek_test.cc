@@ -1,5 +1,6 @@
 // A seek in a table without records finds nothing, in a hold or not, and
-// a record another station appends meanwhile is found by the next seek.
+// a record another station appends meanwhile is found by the next seek
+// (in the next hold); one of ours, at once.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -45,6 +46,27 @@ TEST_F(EmptySeekTest, AppendOfAnotherStationFoundByASeekInANewHold) {
 
 TEST_F(EmptySeekTest, AppendOfAnotherStationFoundByASeekOutsideAHold) {
   miss_then_found(false);
+}
+
+// Within one hold the count found 0 is not read again, but a record this
+// station appends through another area of the same table is found at once.
+TEST_F(EmptySeekTest, OurAppendThroughAnotherAreaFoundInTheSameHold) {
+  WorkArea* a = s->cur();
+  UseOptions again;
+  again.alias = "DRUGI";
+  again.again = true;
+  again.area = -1;
+  ASSERT_TRUE(s->use("towary", again));
+  WorkArea* b = s->area("DRUGI");
+  ASSERT_NE(b, nullptr);
+  ReadHold hold(*s);
+  EXPECT_FALSE(s->seek(*a, Value(1)));
+  ASSERT_TRUE(s->append_blank("DRUGI"));
+  ASSERT_TRUE(s->replace("DRUGI", {{"kod", Value(1)}, {"nazwa", Value("nasz")}}));
+  ASSERT_TRUE(s->seek(*a, Value(1)));
+  EXPECT_TRUE(a->found);
+  EXPECT_EQ(s->field(a->alias, "nazwa")->text().substr(0, 4), "nasz");
+  EXPECT_EQ(cx.errors().count(), 0) << cx.errors().last().message;
 }
 
 }  // namespace

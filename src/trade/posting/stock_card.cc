@@ -214,11 +214,12 @@ void receipt(Posting& p) {
   extra.emplace_back(kDataD, Value(p.l.day.empty() ? p.cx.clock().today() : p.l.day));
   const Value* last = card_vars().get(p.cx, kMmData);
   extra.emplace_back(kLastDost, last ? *last : p.cx.vars->get("mm_data"));
-  const Value lokal = source_value(p.s, p.src, kLokal);
+  Value lokal = source_value(p.s, p.src, kLokal);
   const std::string& place = lokal.text();
   if (place.find_first_not_of(' ') != std::string::npos) {
-    extra.emplace_back(kPlace, lokal);
-    extra.emplace_back(kLastFakt, Value(place.substr(0, 10)));
+    Value first(place.substr(0, 10));
+    extra.emplace_back(kPlace, std::move(lokal));
+    extra.emplace_back(kLastFakt, std::move(first));
   }
   hand_back(p.cx, kCenZak, c);
   hand_back(p.cx, kCenZak2, c2);
@@ -368,10 +369,14 @@ bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
   // the receipt's other fields).
   static thread_local std::vector<std::pair<int, Value>> numbered;
   if (p.card.numbered(numbered)) {
-    bool known = true;
-    for (const auto& [f, v] : p.extra) known = known && card_field(s, f) >= 0;
+    // Each other field's number asked for once: all known, or all by name.
+    std::array<int, kCardExtras.size()> at{};
+    bool known = p.extra.size() <= at.size();
+    for (size_t k = 0; known && k < p.extra.size(); ++k)
+      known = (at[k] = card_field(s, p.extra[k].first)) >= 0;
     if (known) {
-      for (auto& [f, v] : p.extra) numbered.emplace_back(card_field(s, f), std::move(v));
+      for (size_t k = 0; k < p.extra.size(); ++k)
+        numbered.emplace_back(at[k], std::move(p.extra[k].second));
       return post_replace_at(cx, "MG", numbered);
     }
   }

@@ -529,7 +529,8 @@ bool lines(Step& st) {
   const store::BoundFields mg(s, "MG", {"indeks", "stan"});
   st.dok = &dok;
   st.mg = &mg;
-  const store::WorkArea* const dok_wa = dok.area();
+  // DOK's area found once: the line steps open and close no table.
+  store::WorkArea* const dok_wa = dok.area();
   st.contracts = trade::var_flag(st.cx, "test_keb");
   st.cheaper_supplier = std_param(st.cx, 40);
   st.obr.number_in(s, "OBR");
@@ -539,11 +540,11 @@ bool lines(Step& st) {
     ~Unbind() { st.dok = nullptr, st.mg = nullptr; }
   } unbind{st};
   s.go_top("DOK");
-  while (!s.eof("DOK")) {
+  while (dok_wa && !dok_wa->eof) {
     const double il0 = dok.num(kIlosc);
     const std::string status = dok.txt(kStatus);
     if (il0 == 0 || status == "X") {
-      s.skip(1, "DOK");
+      s.skip(*dok_wa, 1);
       continue;
     }
     const double ind = dok.num(kIndeks);
@@ -585,7 +586,7 @@ bool lines(Step& st) {
     st.p.last_dt = st.line.kontr_dt;
     st.p.last_nr = st.line.kontr_nr;
     back_to_line(st, rec);
-    s.skip(1, "DOK");
+    s.skip(*dok_wa, 1);
   }
   return true;
 }

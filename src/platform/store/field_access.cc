@@ -4,7 +4,7 @@ namespace qel::store {
 
 RecordLock::RecordLock(Session& s, std::string_view alias) : s_(s), alias_(alias) {
   WorkArea* wa = s.area(s.area_of(alias));
-  if (!wa || s.eof(alias)) {
+  if (!wa || wa->eof) {
     if (!wa) s.rlock_wait(alias);  // reports the missing alias
     return;
   }

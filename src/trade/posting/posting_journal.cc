@@ -1046,8 +1046,9 @@ class PostingJournal {
   }
 
   // replace() of fields by their numbers in the alias's table.
-  bool replace_at(std::string_view alias, const std::vector<std::pair<int, Value>>& assign) {
-    store::WorkArea* wa = area(s_, alias);
+  bool replace_at(std::string_view alias, const std::vector<std::pair<int, Value>>& assign,
+                  store::WorkArea* found = nullptr) {
+    store::WorkArea* wa = found ? found : area(s_, alias);
     auto by_name = [&] {
       Fields fields;
       std::vector<int> at;
@@ -2129,9 +2130,10 @@ bool post_replace(Context& cx, std::string_view alias, const Fields& fields,
 }
 
 bool post_replace_at(Context& cx, std::string_view alias,
-                     const std::vector<std::pair<int, Value>>& assign) {
-  if (PostingJournal* j = journal_of(cx)) return failed_step(cx, j->replace_at(alias, assign));
-  store::WorkArea* wa = area(*cx.session, alias);
+                     const std::vector<std::pair<int, Value>>& assign, store::WorkArea* found) {
+  if (PostingJournal* j = journal_of(cx))
+    return failed_step(cx, j->replace_at(alias, assign, found));
+  store::WorkArea* wa = found ? found : area(*cx.session, alias);
   return failed_step(cx, wa ? cx.session->replace_at(*wa, assign) : cx.session->replace(alias, {}));
 }
 

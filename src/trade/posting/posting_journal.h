@@ -180,8 +180,11 @@ bool post_replace(Context& cx, std::string_view alias, const Fields& fields);
 bool post_replace(Context& cx, std::string_view alias, const Fields& fields,
                   const std::vector<int>& at);
 // The same by the fields' numbers alone (each one a field of the table).
+// `found`: the area the alias names, when the caller has just found it
+// (nullptr: looked up).
 bool post_replace_at(Context& cx, std::string_view alias,
-                     const std::vector<std::pair<int, Value>>& assign);
+                     const std::vector<std::pair<int, Value>>& assign,
+                     store::WorkArea* found = nullptr);
 bool post_append(Context& cx, std::string_view alias, const Fields& fields);
 // The same by the fields' numbers in the alias's table (each one a field of
 // it), for a loop that found them once.

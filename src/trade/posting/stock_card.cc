@@ -377,7 +377,7 @@ bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
     if (known) {
       for (size_t k = 0; k < p.extra.size(); ++k)
         numbered.emplace_back(at[k], std::move(p.extra[k].second));
-      return post_replace_at(cx, "MG", numbered);
+      return post_replace_at(cx, "MG", numbered, p.card.work_area());
     }
   }
   Fields all = p.card.fields();

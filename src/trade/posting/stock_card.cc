@@ -312,8 +312,9 @@ CardGoodsFields::CardGoodsFields(store::Session& s)
 
 CardGoods card_goods(store::Session& s, double ind, const CardGoodsFields& fields) {
   CardGoods g;
-  if (!seek_index(s, "CNZ", ind)) return g;
+  // Sought in the area the fields were bound in: CNZ stays open there.
   const store::BoundFields& f = fields.f;
+  if (!f.area() || !seek_index(s, *f.area(), ind)) return g;
   std::string room, tz_room;  // tz's own: it is looked at beside another field
   g.service = f.text_view(0, room).starts_with("U");
   const std::string_view tz = f.text_view(1, tz_room);

@@ -41,7 +41,8 @@ struct CardGoods {
   bool dud = false;
 };
 CardGoods card_goods(store::Session& s, double ind);
-// CNZ's fields card_goods reads, found once for a run of goods.
+// CNZ's fields card_goods reads, found once for a run of goods (CNZ staying
+// open in its area meanwhile).
 struct CardGoodsFields {
   explicit CardGoodsFields(store::Session& s);
   store::BoundFields f;

@@ -85,14 +85,22 @@ class AliasGridSource::Keep {
 // The area a walk of the positions began with, for its steps (walk_area).
 class AliasGridSource::Walk {
  public:
-  Walk(AliasGridSource& s, store::WorkArea* wa) : s_(s), outer_(s.walking_) { s_.walking_ = wa; }
-  ~Walk() { s_.walking_ = outer_; }
+  Walk(AliasGridSource& s, store::WorkArea* wa)
+      : s_(s), outer_(s.walking_), outer_layout_(s.walking_layout_) {
+    s_.walking_ = wa;
+    s_.walking_layout_ = s_.cx_.session->layout();
+  }
+  ~Walk() {
+    s_.walking_ = outer_;
+    s_.walking_layout_ = outer_layout_;
+  }
   Walk(const Walk&) = delete;
   Walk& operator=(const Walk&) = delete;
 
  private:
   AliasGridSource& s_;
   store::WorkArea* outer_;
+  uint64_t outer_layout_;
 };
 
 AliasGridSource::AliasGridSource(Context& cx, std::string alias)
@@ -131,9 +139,10 @@ store::WorkArea* AliasGridSource::area() {
 }
 
 // A walk of the positions asks for the area at every step: the one the call
-// that began the walk found stands while no table is opened or closed.
+// that began the walk found stands while no table is opened or closed; once
+// one was, every step looks again.
 store::WorkArea* AliasGridSource::walk_area() {
-  return walking_ && cx_.session->layout() == area_layout_ ? walking_ : area();
+  return walking_ && cx_.session->layout() == walking_layout_ ? walking_ : area();
 }
 
 void AliasGridSource::forget_rows() {

@@ -167,8 +167,10 @@ class AliasGridSource : public GridSource, private RowSequence {
   // The alias's area as found in the session's layout area_layout_.
   store::WorkArea* area_ = nullptr;
   uint64_t area_layout_ = ~uint64_t{0};
-  // The area of the walk under way (Walk), null outside one.
+  // The area of the walk under way (Walk), null outside one, and the
+  // session's layout it was found in.
   store::WorkArea* walking_ = nullptr;
+  uint64_t walking_layout_ = 0;
 };
 
 }  // namespace qel::ui

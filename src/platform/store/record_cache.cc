@@ -38,6 +38,7 @@ void RecordCache::clear(uint32_t record_len) {
   last_found_ = 0;
   hits_ = misses_ = blocks_ = 0;
   singles_used_ = 0;
+  last_kept_ = 0;
   if (++round_ == 0) {  // stamps come round again: the old ones must not count
     for (SingleEntry& e : single_table_) e.round = 0;
     round_ = 1;
@@ -93,10 +94,13 @@ const char* RecordCache::keep(uint32_t recno, const char* rec) {
     e = {recno, index, round_};
   }
   std::memcpy(at, rec, record_len_);
-  // The record before it kept too: a walk forward in the file's order (a
-  // screenful), so the next record's bytes are asked of memory now and its
-  // copy waits on no cache line. A prefetch past the mapping's end is ignored.
-  if (recno > 1 && single_of(recno - 1))
+  // The record kept before it was the one before it: a walk forward in the
+  // file's order (a screenful), so the next record's bytes are asked of
+  // memory now and its copy waits on no cache line. A prefetch past the
+  // mapping's end is ignored.
+  const bool forward = recno == last_kept_ + 1;
+  last_kept_ = recno;
+  if (forward)
     for (size_t off = 0; off < record_len_; off += 64) __builtin_prefetch(rec + record_len_ + off);
   return at;
 }

@@ -113,6 +113,7 @@ class RecordCache {
   uint32_t round_ = 1;
   std::vector<std::unique_ptr<char[]>> single_chunks_;
   size_t singles_used_ = 0;
+  uint32_t last_kept_ = 0;  // the record keep() copied last this round
   static constexpr size_t kSinglesPerChunk = 64;
   static constexpr uint32_t kDropped = UINT32_MAX;  // an entry let go of: passed over, not reused
   char* single_at(uint32_t index) const {

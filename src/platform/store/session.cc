@@ -8,7 +8,6 @@
 #include <cctype>
 #include <system_error>
 #include <thread>
-#include <typeinfo>
 #include <utility>
 
 #include "platform/store/cdx/tag.h"
@@ -59,14 +58,10 @@ namespace {
 // once the lock goes is the same. Under a hold the steps share one already.
 using MoreSteps = std::optional<cdx::TagSession>;
 
-// The area's controlling tag, as WorkArea::tag_order() gives it. Seeks and
-// order checks ask for it on every call: a plain TagOrder, nearly every
-// order there is, is told by its type alone, without a cast's search.
+// The area's controlling tag. Seeks and order checks ask for it on every
+// call: the order's own flag tells a tag, with no look at its type.
 TagOrder* tag_of(WorkArea& wa) {
-  RecordOrder* o = wa.order.get();
-  if (!o) return nullptr;
-  if (typeid(*o) == typeid(TagOrder)) return static_cast<TagOrder*>(o);
-  return dynamic_cast<TagOrder*>(o);
+  return wa.tag_order();
 }
 
 // False when the session could not be had (reported).

@@ -82,6 +82,27 @@ class AliasGridSource::Keep {
   std::string* raw_;
 };
 
+// The area a walk of the positions began with, for its steps (walk_area).
+class AliasGridSource::Walk {
+ public:
+  Walk(AliasGridSource& s, store::WorkArea* wa)
+      : s_(s), outer_(s.walking_), outer_layout_(s.walking_layout_) {
+    s_.walking_ = wa;
+    s_.walking_layout_ = s_.cx_.session->layout();
+  }
+  ~Walk() {
+    s_.walking_ = outer_;
+    s_.walking_layout_ = outer_layout_;
+  }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+
+ private:
+  AliasGridSource& s_;
+  store::WorkArea* outer_;
+  uint64_t outer_layout_;
+};
+
 AliasGridSource::AliasGridSource(Context& cx, std::string alias)
     : cx_(cx), env_(std::make_unique<store::StoreEnv>(cx)), positions_(*this) {
   alias_ = text::upper(alias);
@@ -115,6 +136,13 @@ store::WorkArea* AliasGridSource::area() {
     field_index_.clear();
   }
   return wa;
+}
+
+// A walk of the positions asks for the area at every step: the one the call
+// that began the walk found stands while no table is opened or closed; once
+// one was, every step looks again.
+store::WorkArea* AliasGridSource::walk_area() {
+  return walking_ && cx_.session->layout() == walking_layout_ ? walking_ : area();
 }
 
 void AliasGridSource::forget_rows() {
@@ -278,6 +306,7 @@ int64_t AliasGridSource::row_count() {
   forget_rows();
   if (!wa) return 0;
   Keep keep(*this, wa);
+  Walk walk(*this, wa);
   return positions_.count();
 }
 
@@ -288,6 +317,7 @@ int64_t AliasGridSource::record_at(int64_t pos) {
   // Painting a screenful puts the alias's record back once, at its end.
   std::optional<Keep> keep;
   if (!screen_keep_) keep.emplace(*this, wa);
+  Walk walk(*this, wa);
   return positions_.record_at(pos);
 }
 
@@ -310,6 +340,7 @@ int64_t AliasGridSource::current_row() {
   Keep keep(*this, wa);
   const Row* r = row(*wa, rec);
   if (!r || !r->visible) return -1;
+  Walk walk(*this, wa);
   return positions_.position_of(rec);
 }
 
@@ -321,6 +352,7 @@ bool AliasGridSource::go_to_row(int64_t pos) {
   uint32_t rec = 0;
   {
     Keep keep(*this, wa);
+    Walk walk(*this, wa);
     rec = positions_.record_at(pos);
   }
   if (rec == 0) return false;
@@ -372,27 +404,27 @@ uint32_t AliasGridSource::visible_from(store::WorkArea& wa, uint32_t rec, bool f
 }
 
 uint32_t AliasGridSource::first() {
-  store::WorkArea* wa = area();
+  store::WorkArea* wa = walk_area();
   return wa ? visible_from(*wa, wa->sequence().first(), true) : 0;
 }
 
 uint32_t AliasGridSource::last() {
-  store::WorkArea* wa = area();
+  store::WorkArea* wa = walk_area();
   return wa ? visible_from(*wa, wa->sequence().last(), false) : 0;
 }
 
 uint32_t AliasGridSource::next(uint32_t rec) {
-  store::WorkArea* wa = area();
+  store::WorkArea* wa = walk_area();
   return wa ? visible_from(*wa, wa->sequence().next(rec), true) : 0;
 }
 
 uint32_t AliasGridSource::prev(uint32_t rec) {
-  store::WorkArea* wa = area();
+  store::WorkArea* wa = walk_area();
   return wa ? visible_from(*wa, wa->sequence().prev(rec), false) : 0;
 }
 
 int64_t AliasGridSource::estimated_count(bool& exact) {
-  store::WorkArea* wa = area();
+  store::WorkArea* wa = walk_area();
   exact = true;
   if (!wa) return 0;
   int64_t n = wa->table->refresh();
@@ -408,7 +440,7 @@ int64_t AliasGridSource::estimated_count(bool& exact) {
 }
 
 bool AliasGridSource::tag_ends(std::string& first_key, std::string& last_key) {
-  store::WorkArea* wa = area();
+  store::WorkArea* wa = walk_area();
   store::TagOrder* t = wa ? wa->tag_order() : nullptr;
   store::TagBinding* b = t ? t->binding() : nullptr;
   if (!b || !b->tag) return false;
@@ -429,7 +461,7 @@ bool AliasGridSource::numeric_tag(store::WorkArea& wa) {
 }
 
 uint32_t AliasGridSource::near_fraction(double fraction) {
-  store::WorkArea* wa = area();
+  store::WorkArea* wa = walk_area();
   if (!wa) return 0;
   uint32_t rec = 0;
   if (store::TagOrder* t = wa->tag_order()) {
@@ -451,7 +483,7 @@ uint32_t AliasGridSource::near_fraction(double fraction) {
 }
 
 double AliasGridSource::fraction_of(uint32_t rec) {
-  store::WorkArea* wa = area();
+  store::WorkArea* wa = walk_area();
   if (!wa) return 0;
   if (store::TagOrder* t = wa->tag_order()) {
     std::string a, b;

@@ -104,11 +104,13 @@ class AliasGridSource : public GridSource, private RowSequence {
     bool failed = false;
   };
   class Keep;
+  class Walk;
 
   // The alias's area, null when it is not open; a change of its table,
   // order, filter or SET DELETED starts the rows afresh. The routines below
   // take what one call found: a cell asks once.
   store::WorkArea* area();
+  store::WorkArea* walk_area();
   // The cached row of `rec`, reading it when needed; null when it cannot be read.
   Row* row(store::WorkArea& wa, uint32_t rec);
   Row* load(store::WorkArea& wa, uint32_t rec);
@@ -165,6 +167,10 @@ class AliasGridSource : public GridSource, private RowSequence {
   // The alias's area as found in the session's layout area_layout_.
   store::WorkArea* area_ = nullptr;
   uint64_t area_layout_ = ~uint64_t{0};
+  // The area of the walk under way (Walk), null outside one, and the
+  // session's layout it was found in.
+  store::WorkArea* walking_ = nullptr;
+  uint64_t walking_layout_ = 0;
 };
 
 }  // namespace qel::ui

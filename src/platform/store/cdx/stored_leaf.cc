@@ -354,6 +354,7 @@ bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint3
     placed->index = at;
     placed->bottom = static_cast<uint32_t>(at_top - stored);
     placed->trail = trail;
+    placed->moved = delta;
   }
   return true;
 }

@@ -70,13 +70,16 @@ struct PageEntry {
   int trail = 0;
   const uint8_t* key = nullptr;  // key_len bytes
   uint32_t rec = 0;
+  // Heard back with `placed`: how far the stored bytes of the entries that
+  // were at its index and after it moved down (each of them is one index on).
+  int moved = 0;
 };
 // `key` is s.key_len bytes. `ours`: the page is known to be as encode_node()
 // writes a leaf (RawPage::ours), so the entries after the new one's place
 // are not read; the result is the same. `from` (with `ours` only): an
 // entry of this page as it is, which the entries up to need not be read
 // again for a key past it; a key not past it is looked for from the start.
-// `placed` hears where the new entry went.
+// `placed` hears where the new entry went, and how the entries after it moved.
 bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint32_t rec,
                     bool ours = false, const PageEntry* from = nullptr,
                     PageEntry* placed = nullptr);

@@ -124,13 +124,16 @@ class Tree {
   // insert
   bool descend_or_place(const uint8_t* key, uint32_t rec, bool& placed);
   // Into stored leaf `p` (at `leaf`, its parent's entry `bound`) in place,
-  // walking on from where this tag's last entry into it went while the
-  // page is as that left it; false (page untouched) when it cannot.
+  // walking on from the last place held below the key while the page is
+  // as this tag's last entry into it left it; false (page untouched) when
+  // it cannot.
   bool place_in_page(RawPage& p, uint32_t leaf, const uint8_t* key, uint32_t rec,
                      const uint8_t* bound, uint32_t bound_rec);
   // place_in_page() into the leaf the tag's last entry went to in place,
-  // without a descent, for a key past that entry and before the leaf's
-  // bound: the leaf a descent would reach, whatever changed elsewhere.
+  // without a descent, for a key past an entry of it held and before the
+  // leaf's bound, or into its right neighbour for a key past that bound and
+  // before the neighbour's: the leaf a descent would reach, whatever
+  // changed elsewhere, while both pages are as entries last left them.
   bool place_after_last(const uint8_t* key, uint32_t rec);
   bool decode_way(const uint32_t* offs, const uint32_t* idxs, Node* const* held, size_t depth,
                   uint32_t leaf);
@@ -174,16 +177,28 @@ class Tree {
   };
 
   // Where entries last went into stored leaves, a slot per leaf by its
-  // page number: keys of new records mostly come after the last one in
+  // page number: keys of new records mostly come after an earlier one in
   // their leaf (a goods' lines, a new day), and a leaf's entries are read
-  // from its start to find a place. Each holds while the page's version
-  // does; keys (the entry's, then the leaf's bound) are in placed_keys_.
+  // from its start to find a place. A slot keeps the last few places, one
+  // per run of equal keys where it can, moved along as entries go in before
+  // them, so that a pass over the goods again walks from the end of each
+  // goods' run instead of across the runs before it. Each holds while the
+  // page's version does; keys (the leaf's bound, then the places') are in
+  // placed_keys_.
+  static constexpr uint32_t kPoints = 8;
+  struct Point {
+    uint32_t index = 0, bottom = 0;
+    int trail = 0;
+    uint32_t rec = 0;
+    uint64_t used = 0;
+  };
   struct Placed {
     uint32_t leaf = 0;  // 0: none
     uint64_t version = 0;
-    uint32_t index = 0, bottom = 0;
-    int trail = 0;
-    uint32_t rec = 0, bound_rec = 0;
+    uint32_t bound_rec = 0;
+    uint32_t points = 0;  // places held
+    uint64_t tick = 0;
+    Point at[kPoints];
   };
   // The way down of the last insert into a held leaf, by offsets (nodes
   // held may be dropped meanwhile), with the interior entries taken. Kept
@@ -201,7 +216,7 @@ class Tree {
   static constexpr size_t kPlaced = 512;
   static constexpr size_t kNoPlace = ~size_t{0};
   uint8_t* placed_key(size_t slot) {
-    return placed_keys_.data() + slot * 2 * static_cast<size_t>(s_.key_len);
+    return placed_keys_.data() + slot * (1 + kPoints) * static_cast<size_t>(s_.key_len);
   }
 
   NodeStore& st_;

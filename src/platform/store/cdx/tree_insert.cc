@@ -154,34 +154,82 @@ bool Tree::place_in_page(RawPage& p, uint32_t leaf, const uint8_t* key, uint32_t
   const size_t len = static_cast<size_t>(s_.key_len);
   if (placed_.empty()) {
     placed_.resize(kPlaced);
-    placed_keys_.resize(kPlaced * 2 * len);
+    placed_keys_.resize(kPlaced * (1 + kPoints) * len);
   }
   const size_t slot = (leaf / kPageSize) % kPlaced;
   Placed& m = placed_[slot];
   uint8_t* keys = placed_key(slot);
-  PageEntry after, at;
-  const bool known = m.leaf == leaf && m.version == p.version && p.ours;
-  if (known) after = {m.index, m.bottom, m.trail, keys, m.rec};
-  if (!insert_in_page(p.bytes, s_, key, rec, p.ours, known ? &after : nullptr, &at)) return false;
+  if (m.leaf != leaf || m.version != p.version || !p.ours) m.points = 0;
+  // The walk starts after the last place below the key.
+  uint32_t best = kPoints;
+  for (uint32_t k = 0; k < m.points; ++k)
+    if ((best == kPoints || m.at[k].index > m.at[best].index) &&
+        compare(keys + (1 + k) * len, m.at[k].rec, key, rec) < 0)
+      best = k;
+  PageEntry from, at;
+  if (best != kPoints) {
+    const Point& b = m.at[best];
+    from = {b.index, b.bottom, b.trail, keys + (1 + best) * len, b.rec};
+  }
+  if (!insert_in_page(p.bytes, s_, key, rec, p.ours, best != kPoints ? &from : nullptr, &at))
+    return false;
   p.ours = true;
   st_.touch_page(p);
-  if (bound != keys + len) std::memcpy(keys + len, bound, len);
-  std::memcpy(keys, key, len);
-  m = {leaf, p.version, at.index, at.bottom, at.trail, rec, bound_rec};
+  // The places from the new entry's index on are one further, their bytes lower.
+  uint32_t put = kPoints, oldest = 0;
+  for (uint32_t k = 0; k < m.points; ++k) {
+    Point& q = m.at[k];
+    if (q.index >= at.index) {
+      ++q.index;
+      q.bottom -= static_cast<uint32_t>(at.moved);
+    } else if (q.index + 1 == at.index) {
+      put = k;  // the entry just before: the run the new one ends now
+    }
+    if (q.used < m.at[oldest].used) oldest = k;
+  }
+  if (put == kPoints) put = m.points < kPoints ? m.points++ : oldest;
+  if (bound != keys) std::memcpy(keys, bound, len);
+  std::memcpy(keys + (1 + put) * len, key, len);
+  m.at[put] = {at.index, at.bottom, at.trail, rec, ++m.tick};
+  m.leaf = leaf;
+  m.version = p.version;
+  m.bound_rec = bound_rec;
   last_placed_ = slot;
   return true;
 }
 
 bool Tree::place_after_last(const uint8_t* key, uint32_t rec) {
   if (last_placed_ == kNoPlace) return false;
-  const Placed& m = placed_[last_placed_];
-  const uint8_t* keys = placed_key(last_placed_);
   const size_t len = static_cast<size_t>(s_.key_len);
-  if (compare(key, rec, keys + len, m.bound_rec) >= 0 || compare(key, rec, keys, m.rec) <= 0)
-    return false;
-  RawPage* p = st_.cached_page(m.leaf);
-  if (!p || p->version != m.version) return false;
-  return place_in_page(*p, m.leaf, key, rec, keys + len, m.bound_rec);
+  size_t slot = last_placed_;
+  const Placed* m = &placed_[slot];
+  if (m->points == 0) return false;
+  const int to_bound = compare(key, rec, placed_key(slot), m->bound_rec);
+  RawPage* p = nullptr;
+  if (to_bound > 0) {
+    // Past the leaf's last entry: the leaf right of it, as it was when an
+    // entry last went into it, takes a key before its own last one (an
+    // order's next goods, one leaf on).
+    p = st_.cached_page(m->leaf);
+    if (!p || p->version != m->version) return false;
+    const uint32_t right = store::get_le32(reinterpret_cast<const char*>(p->bytes + 8));
+    if (right == kNone || right % kPageSize != 0) return false;
+    slot = (right / kPageSize) % kPlaced;
+    m = &placed_[slot];
+    if (m->leaf != right || m->points == 0 ||
+        compare(key, rec, placed_key(slot), m->bound_rec) >= 0)
+      return false;
+  } else {
+    // Any entry of the leaf below the key will do: the first place held.
+    uint32_t low = 0;
+    for (uint32_t k = 1; k < m->points; ++k)
+      if (m->at[k].index < m->at[low].index) low = k;
+    if (to_bound == 0 || compare(key, rec, placed_key(slot) + (1 + low) * len, m->at[low].rec) <= 0)
+      return false;
+  }
+  p = st_.cached_page(m->leaf);
+  if (!p || p->version != m->version) return false;
+  return place_in_page(*p, m->leaf, key, rec, placed_key(slot), m->bound_rec);
 }
 
 // descend() for an entry to insert, except that nodes not held decoded are

@@ -359,19 +359,22 @@ TEST_F(TagOps, SeeksInKeyOrderFindWhatAFreshSeekFinds) {
 // as a slice of records makes them, put the very bytes in the file that
 // inserts written one by one do: the leaves a hold leaves as pages take
 // the next hold's entries in place. Keys come in long runs of equal ones
-// (record numbers rising), as an order line's goods do, and scattered.
+// (record numbers rising), as an order line's goods do, and scattered; or
+// the goods come in turn, so that every hold passes each leaf's runs again
+// and its entries go in before the places its earlier ones went.
 TEST_F(TagOps, HeldWritesGiveTheBytesOfWritesOneByOne) {
-  for (bool descending : {false, true}) {
-    SCOPED_TRACE(descending);
+  for (int c = 0; c < 4; ++c) {
+    const bool descending = c % 2, in_turn = c / 2;
+    SCOPED_TRACE(c);
     IndexOptions o;
     o.exclusive = false;
-    const auto one_by_one = dir_ / ("a" + std::to_string(descending) + ".cdx");
-    const auto held = dir_ / ("b" + std::to_string(descending) + ".cdx");
+    const auto one_by_one = dir_ / ("a" + std::to_string(c) + ".cdx");
+    const auto held = dir_ / ("b" + std::to_string(c) + ".cdx");
     const TagSpec spec{"T", "k", "", KeyKind::Character, 12, descending};
     std::vector<Entry> model;
     std::mt19937 rng(5);
     for (uint32_t r = 1; r <= 8000; ++r)
-      model.emplace_back(name_key(r % 3 ? rng() % 40 : rng() % 4000, 12), r);
+      model.emplace_back(name_key(in_turn ? r % 150 : r % 3 ? rng() % 40 : rng() % 4000, 12), r);
     {
       auto a = CdxFile::create(one_by_one, errors_, o);
       auto b = CdxFile::create(held, errors_, o);

@@ -132,6 +132,15 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TreeOps,
                                            Shape{"one_byte", 1, false, 5000, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file's bytes with the header's change counter blanked: two stores that
+// wrote the same pages count their changes differently.
+std::string file_bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (out.size() >= 12) out.replace(8, 4, 4, '\0');
+  return out;
+}
+
 class TagOps : public ::testing::Test {
  protected:
   testkit::TempDir dir_;
@@ -392,15 +401,9 @@ TEST_F(TagOps, HeldWritesGiveTheBytesOfWritesOneByOne) {
       }
       b->set_table_locked(false);
     }
-    auto bytes = [](const std::filesystem::path& p) {
-      std::ifstream in(p, std::ios::binary);
-      std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (out.size() >= 12) out.replace(8, 4, 4, '\0');  // the change counters differ
-      return out;
-    };
-    const std::string want = bytes(one_by_one);
+    const std::string want = file_bytes(one_by_one);
     ASSERT_GT(want.size(), 60u * kPageSize);  // three levels
-    EXPECT_TRUE(bytes(held) == want) << "the held file differs";
+    EXPECT_TRUE(file_bytes(held) == want) << "the held file differs";
     auto f = CdxFile::open(held, errors_);
     sort_model(model, descending);
     EXPECT_TRUE(walk(*f->tag("T")) == model);
@@ -433,12 +436,6 @@ TEST_F(TagOps, PagesKeptFromTheLastWriteGiveTheBytesOfAFreshStore) {
       {"scattered", false, 1, [](uint32_t, uint32_t r) { return name_key(r % 500, 12); }},
       {"wider records", false, 65000, [](uint32_t n, uint32_t) { return name_key(n % 7, 12); }},
   };
-  auto bytes = [](const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (out.size() >= 12) out.replace(8, 4, 4, '\0');  // the change counters differ
-    return out;
-  };
   IndexOptions o;
   o.exclusive = false;
   int at = 0;
@@ -459,9 +456,9 @@ TEST_F(TagOps, PagesKeptFromTheLastWriteGiveTheBytesOfAFreshStore) {
         ASSERT_TRUE(CdxFile::open(fresh, errors_, o)->tag("T")->insert(key, rec));
       }
     }
-    const std::string want = bytes(fresh);
+    const std::string want = file_bytes(fresh);
     ASSERT_GT(want.size(), 12u * kPageSize);  // two levels at least
-    EXPECT_TRUE(bytes(kept) == want) << "the kept pages' file differs";
+    EXPECT_TRUE(file_bytes(kept) == want) << "the kept pages' file differs";
     EXPECT_TRUE(CdxFile::open(kept, errors_)->check());
   }
   EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
@@ -571,12 +568,6 @@ TEST_F(TagOps, InsertsDownTheLastWayGiveTheBytesOfAFreshDescent) {
          return ops;
        }},
   };
-  auto bytes = [](const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (out.size() >= 12) out.replace(8, 4, 4, '\0');  // the change counters differ
-    return out;
-  };
   IndexOptions o;
   o.exclusive = false;
   int at = 0;
@@ -602,9 +593,9 @@ TEST_F(TagOps, InsertsDownTheLastWayGiveTheBytesOfAFreshDescent) {
         ASSERT_TRUE(op.remove ? t->remove(op.key, op.rec) : t->insert(op.key, op.rec));
       }
     }
-    const std::string want = bytes(fresh);
+    const std::string want = file_bytes(fresh);
     ASSERT_GT(want.size(), 20u * kPageSize);  // two levels at least
-    EXPECT_TRUE(bytes(kept) == want) << "the file of the ways kept differs";
+    EXPECT_TRUE(file_bytes(kept) == want) << "the file of the ways kept differs";
     EXPECT_TRUE(CdxFile::open(kept, errors_)->check());
   }
   EXPECT_EQ(errors_.count(), 0) << errors_.last().message;

@@ -390,7 +390,7 @@ bool step_to(store::Session& s, const Fields& f, size_t k, uint32_t from, double
   if (!wa || from == 0 || ind == from_ind || !whole_key(ind) || !whole_key(from_ind) || wa->eof ||
       wa->table->recno() != from || s.order_number(*wa) != 1 || f.num(k) != from_ind)
     return false;
-  if (!s.skip(1, wa->alias) || wa->eof || f.num(k) != ind) return false;
+  if (!s.skip(*wa, 1) || wa->eof || f.num(k) != ind) return false;
   wa->found = true;
   return true;
 }

@@ -317,6 +317,12 @@ TEST_F(HeaderFileTest, ASaveOfTheSameHeaderLeavesTheFile) {
   d().fun_zap_mag(stock::Desk::HeaderSave::Now);
   EXPECT_NE(inode(), first);
   EXPECT_EQ(on_disk(mem, "mm_uwagi").text(), "inna uwaga");
+  // The same size is not the same bytes.
+  const auto second = inode();
+  d().set("pole_uwagi", Value("inna uwagb"));
+  d().fun_zap_mag(stock::Desk::HeaderSave::Now);
+  EXPECT_NE(inode(), second);
+  EXPECT_EQ(on_disk(mem, "mm_uwagi").text(), "inna uwagb");
 }
 
 // A header box changed between two lines is no line sum: the next line's

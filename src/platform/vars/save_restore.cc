@@ -60,10 +60,14 @@ std::vector<MemItem> VarStore::chosen(const Selection& which) const {
     Matches& m =
         matches_[std::string(1, which.kind == Selection::Kind::Like ? 'L' : 'E') + which.pattern];
     if (m.names != names_) {
-      m.found.clear();
-      for (size_t i = 0; i < slots_.size(); ++i)
+      // Names only made since: the slots matched before stay as they were.
+      size_t from = m.matched;
+      if (m.reshapes != reshapes_ || from > slots_.size()) from = 0, m.found.clear();
+      for (size_t i = from; i < slots_.size(); ++i)
         if (slots_[i].live && which.takes(slots_[i].name)) m.found.push_back(i);
       m.names = names_;
+      m.reshapes = reshapes_;
+      m.matched = slots_.size();
     }
     items.reserve(m.found.size());
     for (size_t i : m.found) items.push_back(MemItem{slots_[i].name, &slots_[i].var});

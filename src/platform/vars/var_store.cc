@@ -140,6 +140,7 @@ void VarStore::alias(std::string_view alias, std::string_view target) {
   const std::string to = key_of(target);
   if (from.empty() || to.empty() || from == to) return;
   ++names_;
+  ++reshapes_;
   if (auto it = index_.find(from); it != index_.end()) {
     drop(it->second);
     compact();
@@ -208,6 +209,7 @@ void VarStore::set(std::string_view name, Value v) {
 void VarStore::drop(size_t i) {
   note_value_change();
   ++names_;
+  ++reshapes_;
   index_.erase(fold_name(slots_[i].name));
   slots_[i].live = false;
   slots_[i].var = Variable();
@@ -224,6 +226,7 @@ void VarStore::compact() {
     if (s.live) kept.push_back(std::move(s));
   slots_ = std::move(kept);
   ++names_;
+  ++reshapes_;
   index_.clear();
   for (size_t i = 0; i < slots_.size(); ++i) index_.emplace(fold_name(slots_[i].name), i);
   dead_ = 0;
@@ -257,6 +260,7 @@ size_t VarStore::release_except(std::string_view pattern) {
 void VarStore::release_all() {
   note_value_change();
   ++names_;
+  ++reshapes_;
   slots_.clear();
   index_.clear();
   dead_ = 0;

@@ -125,8 +125,13 @@ class VarStore {
   uint64_t layout_;
   // Changes only when a name comes or goes (slots added, dropped, squeezed).
   uint64_t names_ = 0;
+  // Changes when a slot is dropped, squeezed or renamed: a name only added
+  // leaves the slots before it as they were.
+  uint64_t reshapes_ = 0;
   struct Matches {
     uint64_t names = ~uint64_t{0};
+    uint64_t reshapes = ~uint64_t{0};
+    size_t matched = 0;  // the slots matched
     std::vector<size_t> found;
   };
   mutable std::unordered_map<std::string, Matches> matches_;  // by kind and pattern

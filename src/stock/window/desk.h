@@ -182,8 +182,9 @@ class Desk {
 
   // --- the view (window/document_view.cc)
   void pole_ref();
-  void pole_init();
-  void pole_pok();
+  // `header_read`: the header file was read just now and is not read again.
+  void pole_init(bool header_read = false);
+  void pole_pok(bool header_read = false);
   // `supplier_read`: the document's supplier is in supplier_, as save_plk found it.
   void pole_zag(bool supplier_read = false);
   std::string number_label() const;

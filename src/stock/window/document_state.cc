@@ -422,11 +422,13 @@ namespace {
 
 // Whether the file holds exactly these bytes.
 bool holds(const std::filesystem::path& file, const std::string& bytes) {
-  std::ifstream in(store::find_case_insensitive(file), std::ios::binary | std::ios::ate);
-  if (!in || static_cast<size_t>(in.tellg()) != bytes.size()) return false;
+  // A file of another size is told by its entry, without opening it.
+  const std::filesystem::path found = store::find_case_insensitive(file);
+  std::error_code ec;
+  if (std::filesystem::file_size(found, ec) != bytes.size() || ec) return false;
+  std::ifstream in(found, std::ios::binary);
   std::string now(bytes.size(), '\0');
-  in.seekg(0);
-  return in.read(now.data(), static_cast<std::streamsize>(now.size())) && now == bytes;
+  return in && in.read(now.data(), static_cast<std::streamsize>(now.size())) && now == bytes;
 }
 
 }  // namespace

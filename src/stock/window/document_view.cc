@@ -43,21 +43,21 @@ void Desk::pole_ref() {
     return;
   }
   if (!read_header()) trade::init_mag(cx_);
-  pole_init();
+  pole_init(true);
 }
 
-void Desk::pole_init() {
+void Desk::pole_init(bool header_read) {
   store::Session& s = *cx_.session;
   if (!s.area(kDokArea)) {
     release();
     return;
   }
   s.go_top("DOK");
-  pole_pok();
+  pole_pok(header_read);
 }
 
-void Desk::pole_pok() {
-  read_header();
+void Desk::pole_pok(bool header_read) {
+  if (!header_read) read_header();
   store::Session& s = *cx_.session;
   const bool reg = var_flag(cx_, "mm_rejestr");
   const bool fix = var_flag(cx_, "mm_fix");

@@ -75,6 +75,12 @@ TEST_F(SaveRestore, APatternSavedAgainFollowsTheNamesMadeAndReleasedSince) {
       {"made through an alias",
        [&] { store.alias("stary_knot", "std_ncend"), store.set("stary_knot", Value(1)); },
        {"std_il_fak", "std_knot", "std_ncend"}},
+      {"two made, one of them another's",
+       [&] { store.declare("glob_x", Value(1)), store.declare("std_zz", Value(2)); },
+       {"std_il_fak", "std_knot", "std_ncend", "std_zz"}},
+      {"released and made",
+       [&] { store.release("std_knot"), store.declare("std_knot", Value("T")); },
+       {"std_il_fak", "std_ncend", "std_zz", "std_knot"}},
       {"all released", [&] { store.release_all(); }, {}},
   };
   for (const auto& st : steps) {

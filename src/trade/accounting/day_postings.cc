@@ -100,9 +100,14 @@ class Accounts {
 // loop over its records: the values num/txt/val give.
 class Bound {
  public:
-  Bound(store::Session& s, const char* alias) : s_(s), alias_(alias), wa_(s.area(alias)) {
+  Bound(store::Session& s, const char* alias)
+      : s_(s), alias_(alias), wa_(s.area(alias)), layout_(s.layout()) {
     if (wa_) lay_out();
   }
+  // GO and SKIP in the area found once while no table has been opened or
+  // closed since, else by the alias: a loop moves on every record.
+  bool go(uint32_t rec) { return here() ? s_.go(*wa_, rec) : s_.go(rec, alias_); }
+  bool skip() { return here() ? s_.skip(*wa_, 1) : s_.skip(1, alias_); }
   int add(const char* name) {
     names_.push_back(name);
     const int i = wa_ ? wa_->table->field_index(name) : -1;
@@ -189,9 +194,11 @@ class Bound {
     record_len_ = t.record_length();
     laid_out_ = told && at <= record_len_;
   }
+  bool here() const { return wa_ && s_.layout() == layout_; }
   store::Session& s_;
   const char* alias_;
   store::WorkArea* wa_;
+  uint64_t layout_;
   std::vector<const char*> names_;
   std::vector<int> index_;
   std::vector<Slot> slots_;
@@ -221,7 +228,7 @@ std::vector<uint32_t> records_by_date(store::Session& s, const char* alias, cons
   store::SliceHold slices(s, kSlice);
   Bound f(s, alias);
   const int date = f.add(field);
-  for (s.go_top(alias); !f.at_end(); s.skip(1, alias), slices.step()) {
+  for (s.go_top(alias); !f.at_end(); f.skip(), slices.step()) {
     const Date d = f.date(date);
     if (d >= from && d <= to) found.emplace_back(d, f.recno());
   }
@@ -331,6 +338,8 @@ std::string cash_key(store::Session& s) {
 // The card of a contractor marked as posted in this run. The run's own
 // table (held alone) is read once; later cards are known from memory.
 void mark_card(store::Session& s, ExportRun& run, const std::string& kind, double code) {
+  // A card in the run's list is done: nothing is written for it either way.
+  if (run.cards_read && run.cards.count({kind, code})) return;
   if (!s.area_of("HIB_KTR")) return;
   if (!run.cards_read) {
     run.cards_read = true;
@@ -353,6 +362,10 @@ struct HibFields {
           {"symbol", "dokument", "z_dnia", "kwota", "konto", "strona", "opis", "opis_2",
            "data_plat", "symbol_k", "dokument_k", "z_dnia_k"}) {
     for (size_t k = 0; k <= z_dnia_k; ++k) complete = complete && f.at(k) >= 0;
+    if (complete) {
+      const store::FieldDef& d = f.area()->table->fields()[static_cast<size_t>(f.at(opis_2))];
+      opis_2_blank = d.type == 'C' && !d.nullable();
+    }
   }
   enum : size_t {
     symbol,
@@ -371,6 +384,9 @@ struct HibFields {
   store::BoundFields f;
   // Every field is in the table: a line goes out with its values at once.
   bool complete = f.open();
+  // OPIS_2 a plain text field: an empty one is the blank record's spaces
+  // and needs no value.
+  bool opis_2_blank = false;
   // A line's values, the room kept from line to line: first the document's
   // parts every line of `posting` repeats (with or without its source), then
   // the line's own.
@@ -427,13 +443,18 @@ struct Posting {
         hib.posting = id;
         hib.with_source = source;
         hib.repeated = v.size();
+        for (size_t k : {F::kwota, F::konto, F::strona, F::opis}) v.emplace_back(b.at(k), Value());
       }
-      v.resize(hib.repeated);
-      v.emplace_back(b.at(F::kwota), Value(r2(amount), 2));
-      v.emplace_back(b.at(F::konto), Value(hib.filled(account)));
-      v.emplace_back(b.at(F::strona), Value(side));
-      v.emplace_back(b.at(F::opis), Value(cut50(opis)));
-      v.emplace_back(b.at(F::opis_2), Value(cut50(opis_2)));
+      // The line's own values into their places; the second description
+      // and the due date after them when given.
+      v.resize(hib.repeated + 4);
+      const auto own = v.begin() + static_cast<std::ptrdiff_t>(hib.repeated);
+      own[0].second = Value(r2(amount), 2);
+      own[1].second = Value(hib.filled(account));
+      own[2].second = Value(side);
+      own[3].second = Value(cut50(opis));
+      if (!opis_2.empty() || !hib.opis_2_blank)
+        v.emplace_back(b.at(F::opis_2), Value(cut50(opis_2)));
       if (!due.empty()) v.emplace_back(b.at(F::data_plat), Value(due));
       store::append_values(s, *b.area(), v);
       return;
@@ -759,7 +780,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
             l_ilosc = line.add("ilosc"), l_cenar = line.add("cenar"), l_indeks = line.add("indeks"),
             l_vat = line.add("vat");
   if (is_open(s, "OBR"))
-    for (s.go_top("OBR"); !line.at_end(); s.skip(1, "OBR"), slices->step()) {
+    for (s.go_top("OBR"); !line.at_end(); line.skip(), slices->step()) {
       const Date d = line.date(l_data);
       if (d < from || d > to) continue;
       lines[sales_line_key(line.num(l_ewid), d, line.stamp(l_time))].push_back(line.recno());
@@ -797,7 +818,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
     // The day's documents read in slices; its file and marks go out after.
     store::SliceHold reads(s, kSlice);
     for (; next < headers.size(); ++next, reads.step()) {
-      s.go(headers[next], "FAKT");
+      head.go(headers[next]);
       if (head.date(h_data) != day) break;
       if (!any) {
         s.zap("HIB");
@@ -825,11 +846,17 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
 
       // Revenue by class, and the VAT of each rate on the rate's net total.
       std::map<std::pair<std::string, std::string>, double> by_class;
-      std::map<int, double> net_of_rate;
+      // A document names one rate or two: looked for in a short list.
+      std::vector<std::pair<int, double>> net_of_rate;
+      auto net_at = [&](int r) -> double* {
+        for (auto& [rate, net] : net_of_rate)
+          if (rate == r) return &net;
+        return nullptr;
+      };
       static const std::vector<uint32_t> kNoLines;
       const auto of_doc = lines.find(doc);
       for (uint32_t rec : of_doc == lines.end() ? kNoLines : of_doc->second) {
-        s.go(rec, "OBR");
+        line.go(rec);
         const double value = line.num(l_ilosc) * line.num(l_cenar);
         const auto found = line_class.empty()
                                ? line_class.end()
@@ -838,28 +865,33 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
             found == line_class.end() ? std::pair<std::string, std::string>() : found->second;
         const std::string numer = c.second.empty() ? "000" : c.second;
         by_class[{c.first, split ? numer : std::string()}] += value;
-        net_of_rate[static_cast<int>(line.num(l_vat))] += r2(value);
+        const int rate = static_cast<int>(line.num(l_vat));
+        if (double* net = net_at(rate))
+          *net += r2(value);
+        else
+          net_of_rate.emplace_back(rate, r2(value));
       }
       double vat = 0;
       for (int r : kTaxedRates)
-        if (net_of_rate.count(r)) vat += r2(net_of_rate[r] * r / 100);
+        if (const double* net = net_at(r)) vat += r2(*net * r / 100);
 
       mark_card(s, run, "O", payer);
       Posting p{s, hib, symbol, number, day, symbol, number, day};
-      p.line("WN", accounts.of("O", payer), gross, symbol + number + " " + day_text, "", due);
+      const std::string symbol_number = symbol + number;
+      p.line("WN", accounts.of("O", payer), gross, symbol_number + " " + day_text, "", due);
       double classes_total = 0;
       for (const auto& [c, w] : by_class) {
         auto t = types.revenue.find(c.first);
         std::string account = t == types.revenue.end() ? kNone : t->second.konto_4;
         if (kod_pos != 0) account = put_at(account, kod_pos, kod);
         if (split) account = put_at(account, 13, c.second);
-        const std::string opis = split ? c.first + "-" + c.second + "  " + number : symbol + number;
-        p.line("MA", account, r2(w), opis, "");
+        p.line("MA", account, r2(w),
+               split ? c.first + "-" + c.second + "  " + number : symbol_number, "");
         classes_total += r2(w);
       }
-      if (r2(vat) != 0) p.line("MA", vats, r2(vat), symbol + number, "");
+      if (r2(vat) != 0) p.line("MA", vats, r2(vat), symbol_number, "");
       const double rest = r2(gross - classes_total - vat);
-      if (rest != 0) p.line("MA", kNone, rest, symbol + number, "");
+      if (rest != 0) p.line("MA", kNone, rest, symbol_number, "");
       last_classes = std::move(by_class);
     }
     reads.pause();
@@ -913,7 +945,7 @@ void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, doub
     store::SliceHold reads(s, kSlice);
     for (; next < entries.size(); ++next, reads.step()) {
       const uint32_t rec = entries[next];
-      s.go(rec, "KST");
+      e.go(rec);
       if (e.date(k_data) != day) break;
       if (!any) {
         s.zap("HIB");
@@ -1017,7 +1049,7 @@ void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
     std::array<std::vector<uint32_t>, 10> of_desk;
     bool any = false;
     for (; next < ops.size(); ++next, reads.step()) {
-      s.go(ops[next], "OPK");
+      op.go(ops[next]);
       if (op.date(o_data) != day) break;
       const double desk = op.num(o_kasa);
       if (desk >= 1 && desk <= 9) {
@@ -1033,7 +1065,7 @@ void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
       const std::string number = zero(desk, 2) + "-" + short_date(day);
       for (uint32_t rec : of_desk[static_cast<size_t>(desk)]) {
         reads.step();
-        s.go(rec, "OPK");
+        op.go(rec);
         if (op.num(o_kasa) != desk) continue;
         const std::string key = cash_key(s);
         if (!marks.posted(key).empty()) {

@@ -26,6 +26,7 @@
 #include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/text/utf8.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/accounts.h"
 #include "trade/documents/header_sets.h"
@@ -119,6 +120,9 @@ class Bound {
       const store::FieldDef& f = wa_->table->fields()[static_cast<size_t>(i)];
       if ((f.type == 'N' || f.type == 'F' || (f.type == 'D' && f.len == 8)) && !f.nullable())
         slot = {offsets_[static_cast<size_t>(i)], static_cast<size_t>(f.len), f.dec, f.type == 'D'};
+      // A text likewise, as long as its bytes are ASCII (the same in every page).
+      if (f.type == 'C' && !f.nullable())
+        slot = {offsets_[static_cast<size_t>(i)], static_cast<size_t>(f.len), 0, false, true};
     }
     slots_.push_back(slot);
     return static_cast<int>(index_.size()) - 1;
@@ -139,14 +143,22 @@ class Bound {
   }
   double num(int k) const {
     const Slot& f = slots_[static_cast<size_t>(k)];
-    if (f.len != 0 && !f.date && !wa_->eof && wa_->table->recno() != 0) {
+    if (f.len != 0 && !f.date && !f.text && !wa_->eof && wa_->table->recno() != 0) {
       const std::string_view raw = wa_->table->raw();
       if (raw.size() == record_len_)
         return store::number_of_field(raw.substr(f.offset, f.len), f.dec);
     }
     return get(k).number();
   }
-  std::string txt(int k) const { return get(k).text(); }
+  std::string txt(int k) const {
+    const Slot& f = slots_[static_cast<size_t>(k)];
+    if (f.text && !wa_->eof && wa_->table->recno() != 0) {
+      const std::string_view raw = wa_->table->raw();
+      if (raw.size() == record_len_ && text::utf8::ascii(raw.data() + f.offset, f.len))
+        return std::string(raw.substr(f.offset, f.len));
+    }
+    return get(k).text();
+  }
   Date date(int k) const {
     const Slot& f = slots_[static_cast<size_t>(k)];
     if (f.date && !wa_->eof && wa_->table->recno() != 0) {
@@ -162,6 +174,7 @@ class Bound {
     size_t offset = 0, len = 0;  // len 0: read by its value
     int dec = 0;
     bool date = false;  // a date field, else a number
+    bool text = false;  // a text field
   };
   // YYYYMMDD as a date field reads it: anything else is no date.
   static Date date_of_bytes(const char* p) {
@@ -861,10 +874,11 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
         const auto found = line_class.empty()
                                ? line_class.end()
                                : line_class.find(doc + text::str(line.num(l_indeks), 8));
-        const std::pair<std::string, std::string> c =
-            found == line_class.end() ? std::pair<std::string, std::string>() : found->second;
-        const std::string numer = c.second.empty() ? "000" : c.second;
-        by_class[{c.first, split ? numer : std::string()}] += value;
+        static const std::pair<std::string, std::string> kNoClass;
+        const auto& c = found == line_class.end() ? kNoClass : found->second;
+        std::pair<std::string, std::string> of_class(
+            c.first, !split ? std::string() : c.second.empty() ? std::string("000") : c.second);
+        by_class.try_emplace(std::move(of_class)).first->second += value;
         const int rate = static_cast<int>(line.num(l_vat));
         if (double* net = net_at(rate))
           *net += r2(value);

@@ -839,7 +839,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
       }
       const DateTime registered = head.stamp(h_time);
       const std::string doc = sales_line_key(head.num(h_ewid), day, registered);
-      const std::string key = text::str(head.num(h_mag), 3) + doc;
+      std::string key = text::str(head.num(h_mag), 3) + doc;
       const Marks::Seen seen = marks.seen(key);
       if (!seen.system.empty()) {
         if (seen.posted.empty()) marks.mark(key, posted_elsewhere);
@@ -849,7 +849,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
         run.skipped = true;
         continue;
       }
-      taken.push_back(key);
+      taken.push_back(std::move(key));
       const std::string symbol = head.txt(h_rodzaj) == "V" ? symbol_v : symbol_r;
       const std::string number = text::rtrim(text::str(head.num(h_faktura), 5) + "/" +
                                              zero(head.num(h_rok), 2) + "/" + head.txt(h_opis));
@@ -1081,12 +1081,12 @@ void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
         reads.step();
         op.go(rec);
         if (op.num(o_kasa) != desk) continue;
-        const std::string key = cash_key(s);
+        std::string key = cash_key(s);
         if (!marks.posted(key).empty()) {
           run.skipped = true;
           continue;
         }
-        taken.push_back(key);
+        taken.push_back(std::move(key));
         const std::string kind = op.txt(o_typ_ktr);
         const double code = op.num(o_kontrahent);
         std::string account;

@@ -313,7 +313,9 @@ TEST_F(AccountingExportTest, DayFilesKeepTheirBytes) {
   const struct {
     const char* name;
     uint64_t hash;
-  } files[] = {{"deks/FS040531.HIB", 0}, {"dekz/FZ040531.HIB", 0}, {"dekk/FK040531.HIB", 0}};
+  } files[] = {{"deks/FS040531.HIB", 2102166553405725238ULL},
+               {"dekz/FZ040531.HIB", 1518851283254620847ULL},
+               {"dekk/FK040531.HIB", 3362575188449994900ULL}};
   for (const auto& f : files) {
     std::ifstream in(dir_.path() / f.name, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});

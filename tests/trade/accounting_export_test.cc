@@ -303,6 +303,30 @@ TEST_F(AccountingExportTest, DayFilesBalanceAndReadBack) {
   EXPECT_TRUE(fs::exists(dir_.path() / "plkont" / "DEF_ADR.DBF"));
 }
 
+// Each day file holds the bytes this system has always written for the
+// same documents (the header's date of last change aside): an outside
+// reader gets the very same records whatever way they are put together.
+TEST_F(AccountingExportTest, DayFilesKeepTheirBytes) {
+  fill();
+  run();
+  ASSERT_EQ(last_title(), "Plików: 3");
+  const struct {
+    const char* name;
+    uint64_t hash;
+  } files[] = {{"deks/FS040531.HIB", 2102166553405725238ULL},
+               {"dekz/FZ040531.HIB", 1518851283254620847ULL},
+               {"dekk/FK040531.HIB", 3362575188449994900ULL}};
+  for (const auto& f : files) {
+    std::ifstream in(dir_.path() / f.name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 32u) << f.name;
+    std::memset(bytes.data() + 1, 0, 3);
+    uint64_t h = 14695981039346656037ULL;  // FNV-1a
+    for (const unsigned char c : bytes) h = (h ^ c) * 1099511628211ULL;
+    EXPECT_EQ(h, f.hash) << f.name << " " << bytes.size() << " bytes";
+  }
+}
+
 // The cash report lists its desks one after another, each desk's
 // operations in their order of the day, however the desks alternate.
 TEST_F(AccountingExportTest, CashGoesOutDeskByDeskInTheOrderOfTheDay) {

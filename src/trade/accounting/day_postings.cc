@@ -26,6 +26,7 @@
 #include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/text/utf8.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/accounts.h"
 #include "trade/documents/header_sets.h"
@@ -100,9 +101,14 @@ class Accounts {
 // loop over its records: the values num/txt/val give.
 class Bound {
  public:
-  Bound(store::Session& s, const char* alias) : s_(s), alias_(alias), wa_(s.area(alias)) {
+  Bound(store::Session& s, const char* alias)
+      : s_(s), alias_(alias), wa_(s.area(alias)), layout_(s.layout()) {
     if (wa_) lay_out();
   }
+  // GO and SKIP in the area found once while no table has been opened or
+  // closed since, else by the alias: a loop moves on every record.
+  bool go(uint32_t rec) { return here() ? s_.go(*wa_, rec) : s_.go(rec, alias_); }
+  bool skip() { return here() ? s_.skip(*wa_, 1) : s_.skip(1, alias_); }
   int add(const char* name) {
     names_.push_back(name);
     const int i = wa_ ? wa_->table->field_index(name) : -1;
@@ -114,6 +120,9 @@ class Bound {
       const store::FieldDef& f = wa_->table->fields()[static_cast<size_t>(i)];
       if ((f.type == 'N' || f.type == 'F' || (f.type == 'D' && f.len == 8)) && !f.nullable())
         slot = {offsets_[static_cast<size_t>(i)], static_cast<size_t>(f.len), f.dec, f.type == 'D'};
+      // A text likewise, as long as its bytes are ASCII (the same in every page).
+      if (f.type == 'C' && !f.nullable())
+        slot = {offsets_[static_cast<size_t>(i)], static_cast<size_t>(f.len), 0, false, true};
     }
     slots_.push_back(slot);
     return static_cast<int>(index_.size()) - 1;
@@ -134,14 +143,22 @@ class Bound {
   }
   double num(int k) const {
     const Slot& f = slots_[static_cast<size_t>(k)];
-    if (f.len != 0 && !f.date && !wa_->eof && wa_->table->recno() != 0) {
+    if (f.len != 0 && !f.date && !f.text && !wa_->eof && wa_->table->recno() != 0) {
       const std::string_view raw = wa_->table->raw();
       if (raw.size() == record_len_)
         return store::number_of_field(raw.substr(f.offset, f.len), f.dec);
     }
     return get(k).number();
   }
-  std::string txt(int k) const { return get(k).text(); }
+  std::string txt(int k) const {
+    const Slot& f = slots_[static_cast<size_t>(k)];
+    if (f.text && !wa_->eof && wa_->table->recno() != 0) {
+      const std::string_view raw = wa_->table->raw();
+      if (raw.size() == record_len_ && text::utf8::ascii(raw.data() + f.offset, f.len))
+        return std::string(raw.substr(f.offset, f.len));
+    }
+    return get(k).text();
+  }
   Date date(int k) const {
     const Slot& f = slots_[static_cast<size_t>(k)];
     if (f.date && !wa_->eof && wa_->table->recno() != 0) {
@@ -157,6 +174,7 @@ class Bound {
     size_t offset = 0, len = 0;  // len 0: read by its value
     int dec = 0;
     bool date = false;  // a date field, else a number
+    bool text = false;  // a text field
   };
   // YYYYMMDD as a date field reads it: anything else is no date.
   static Date date_of_bytes(const char* p) {
@@ -189,9 +207,11 @@ class Bound {
     record_len_ = t.record_length();
     laid_out_ = told && at <= record_len_;
   }
+  bool here() const { return wa_ && s_.layout() == layout_; }
   store::Session& s_;
   const char* alias_;
   store::WorkArea* wa_;
+  uint64_t layout_;
   std::vector<const char*> names_;
   std::vector<int> index_;
   std::vector<Slot> slots_;
@@ -221,7 +241,7 @@ std::vector<uint32_t> records_by_date(store::Session& s, const char* alias, cons
   store::SliceHold slices(s, kSlice);
   Bound f(s, alias);
   const int date = f.add(field);
-  for (s.go_top(alias); !f.at_end(); s.skip(1, alias), slices.step()) {
+  for (s.go_top(alias); !f.at_end(); f.skip(), slices.step()) {
     const Date d = f.date(date);
     if (d >= from && d <= to) found.emplace_back(d, f.recno());
   }
@@ -331,6 +351,8 @@ std::string cash_key(store::Session& s) {
 // The card of a contractor marked as posted in this run. The run's own
 // table (held alone) is read once; later cards are known from memory.
 void mark_card(store::Session& s, ExportRun& run, const std::string& kind, double code) {
+  // A card in the run's list is done: nothing is written for it either way.
+  if (run.cards_read && run.cards.count({kind, code})) return;
   if (!s.area_of("HIB_KTR")) return;
   if (!run.cards_read) {
     run.cards_read = true;
@@ -353,6 +375,10 @@ struct HibFields {
           {"symbol", "dokument", "z_dnia", "kwota", "konto", "strona", "opis", "opis_2",
            "data_plat", "symbol_k", "dokument_k", "z_dnia_k"}) {
     for (size_t k = 0; k <= z_dnia_k; ++k) complete = complete && f.at(k) >= 0;
+    if (complete) {
+      const store::FieldDef& d = f.area()->table->fields()[static_cast<size_t>(f.at(opis_2))];
+      opis_2_blank = d.type == 'C' && !d.nullable();
+    }
   }
   enum : size_t {
     symbol,
@@ -371,6 +397,9 @@ struct HibFields {
   store::BoundFields f;
   // Every field is in the table: a line goes out with its values at once.
   bool complete = f.open();
+  // OPIS_2 a plain text field: an empty one is the blank record's spaces
+  // and needs no value.
+  bool opis_2_blank = false;
   // A line's values, the room kept from line to line: first the document's
   // parts every line of `posting` repeats (with or without its source), then
   // the line's own.
@@ -427,13 +456,18 @@ struct Posting {
         hib.posting = id;
         hib.with_source = source;
         hib.repeated = v.size();
+        for (size_t k : {F::kwota, F::konto, F::strona, F::opis}) v.emplace_back(b.at(k), Value());
       }
-      v.resize(hib.repeated);
-      v.emplace_back(b.at(F::kwota), Value(r2(amount), 2));
-      v.emplace_back(b.at(F::konto), Value(hib.filled(account)));
-      v.emplace_back(b.at(F::strona), Value(side));
-      v.emplace_back(b.at(F::opis), Value(cut50(opis)));
-      v.emplace_back(b.at(F::opis_2), Value(cut50(opis_2)));
+      // The line's own values into their places; the second description
+      // and the due date after them when given.
+      v.resize(hib.repeated + 4);
+      const auto own = v.begin() + static_cast<std::ptrdiff_t>(hib.repeated);
+      own[0].second = Value(r2(amount), 2);
+      own[1].second = Value(hib.filled(account));
+      own[2].second = Value(side);
+      own[3].second = Value(cut50(opis));
+      if (!opis_2.empty() || !hib.opis_2_blank)
+        v.emplace_back(b.at(F::opis_2), Value(cut50(opis_2)));
       if (!due.empty()) v.emplace_back(b.at(F::data_plat), Value(due));
       store::append_values(s, *b.area(), v);
       return;
@@ -759,7 +793,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
             l_ilosc = line.add("ilosc"), l_cenar = line.add("cenar"), l_indeks = line.add("indeks"),
             l_vat = line.add("vat");
   if (is_open(s, "OBR"))
-    for (s.go_top("OBR"); !line.at_end(); s.skip(1, "OBR"), slices->step()) {
+    for (s.go_top("OBR"); !line.at_end(); line.skip(), slices->step()) {
       const Date d = line.date(l_data);
       if (d < from || d > to) continue;
       lines[sales_line_key(line.num(l_ewid), d, line.stamp(l_time))].push_back(line.recno());
@@ -797,7 +831,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
     // The day's documents read in slices; its file and marks go out after.
     store::SliceHold reads(s, kSlice);
     for (; next < headers.size(); ++next, reads.step()) {
-      s.go(headers[next], "FAKT");
+      head.go(headers[next]);
       if (head.date(h_data) != day) break;
       if (!any) {
         s.zap("HIB");
@@ -805,7 +839,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
       }
       const DateTime registered = head.stamp(h_time);
       const std::string doc = sales_line_key(head.num(h_ewid), day, registered);
-      const std::string key = text::str(head.num(h_mag), 3) + doc;
+      std::string key = text::str(head.num(h_mag), 3) + doc;
       const Marks::Seen seen = marks.seen(key);
       if (!seen.system.empty()) {
         if (seen.posted.empty()) marks.mark(key, posted_elsewhere);
@@ -815,7 +849,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
         run.skipped = true;
         continue;
       }
-      taken.push_back(key);
+      taken.push_back(std::move(key));
       const std::string symbol = head.txt(h_rodzaj) == "V" ? symbol_v : symbol_r;
       const std::string number = text::rtrim(text::str(head.num(h_faktura), 5) + "/" +
                                              zero(head.num(h_rok), 2) + "/" + head.txt(h_opis));
@@ -825,41 +859,53 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
 
       // Revenue by class, and the VAT of each rate on the rate's net total.
       std::map<std::pair<std::string, std::string>, double> by_class;
-      std::map<int, double> net_of_rate;
+      // A document names one rate or two: looked for in a short list.
+      std::vector<std::pair<int, double>> net_of_rate;
+      auto net_at = [&](int r) -> double* {
+        for (auto& [rate, net] : net_of_rate)
+          if (rate == r) return &net;
+        return nullptr;
+      };
       static const std::vector<uint32_t> kNoLines;
       const auto of_doc = lines.find(doc);
       for (uint32_t rec : of_doc == lines.end() ? kNoLines : of_doc->second) {
-        s.go(rec, "OBR");
+        line.go(rec);
         const double value = line.num(l_ilosc) * line.num(l_cenar);
         const auto found = line_class.empty()
                                ? line_class.end()
                                : line_class.find(doc + text::str(line.num(l_indeks), 8));
-        const std::pair<std::string, std::string> c =
-            found == line_class.end() ? std::pair<std::string, std::string>() : found->second;
-        const std::string numer = c.second.empty() ? "000" : c.second;
-        by_class[{c.first, split ? numer : std::string()}] += value;
-        net_of_rate[static_cast<int>(line.num(l_vat))] += r2(value);
+        static const std::pair<std::string, std::string> kNoClass;
+        const auto& c = found == line_class.end() ? kNoClass : found->second;
+        std::pair<std::string, std::string> of_class(
+            c.first, !split ? std::string() : c.second.empty() ? std::string("000") : c.second);
+        by_class.try_emplace(std::move(of_class)).first->second += value;
+        const int rate = static_cast<int>(line.num(l_vat));
+        if (double* net = net_at(rate))
+          *net += r2(value);
+        else
+          net_of_rate.emplace_back(rate, r2(value));
       }
       double vat = 0;
       for (int r : kTaxedRates)
-        if (net_of_rate.count(r)) vat += r2(net_of_rate[r] * r / 100);
+        if (const double* net = net_at(r)) vat += r2(*net * r / 100);
 
       mark_card(s, run, "O", payer);
       Posting p{s, hib, symbol, number, day, symbol, number, day};
-      p.line("WN", accounts.of("O", payer), gross, symbol + number + " " + day_text, "", due);
+      const std::string symbol_number = symbol + number;
+      p.line("WN", accounts.of("O", payer), gross, symbol_number + " " + day_text, "", due);
       double classes_total = 0;
       for (const auto& [c, w] : by_class) {
         auto t = types.revenue.find(c.first);
         std::string account = t == types.revenue.end() ? kNone : t->second.konto_4;
         if (kod_pos != 0) account = put_at(account, kod_pos, kod);
         if (split) account = put_at(account, 13, c.second);
-        const std::string opis = split ? c.first + "-" + c.second + "  " + number : symbol + number;
-        p.line("MA", account, r2(w), opis, "");
+        p.line("MA", account, r2(w),
+               split ? c.first + "-" + c.second + "  " + number : symbol_number, "");
         classes_total += r2(w);
       }
-      if (r2(vat) != 0) p.line("MA", vats, r2(vat), symbol + number, "");
+      if (r2(vat) != 0) p.line("MA", vats, r2(vat), symbol_number, "");
       const double rest = r2(gross - classes_total - vat);
-      if (rest != 0) p.line("MA", kNone, rest, symbol + number, "");
+      if (rest != 0) p.line("MA", kNone, rest, symbol_number, "");
       last_classes = std::move(by_class);
     }
     reads.pause();
@@ -913,7 +959,7 @@ void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, doub
     store::SliceHold reads(s, kSlice);
     for (; next < entries.size(); ++next, reads.step()) {
       const uint32_t rec = entries[next];
-      s.go(rec, "KST");
+      e.go(rec);
       if (e.date(k_data) != day) break;
       if (!any) {
         s.zap("HIB");
@@ -1017,7 +1063,7 @@ void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
     std::array<std::vector<uint32_t>, 10> of_desk;
     bool any = false;
     for (; next < ops.size(); ++next, reads.step()) {
-      s.go(ops[next], "OPK");
+      op.go(ops[next]);
       if (op.date(o_data) != day) break;
       const double desk = op.num(o_kasa);
       if (desk >= 1 && desk <= 9) {
@@ -1033,14 +1079,14 @@ void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
       const std::string number = zero(desk, 2) + "-" + short_date(day);
       for (uint32_t rec : of_desk[static_cast<size_t>(desk)]) {
         reads.step();
-        s.go(rec, "OPK");
+        op.go(rec);
         if (op.num(o_kasa) != desk) continue;
-        const std::string key = cash_key(s);
+        std::string key = cash_key(s);
         if (!marks.posted(key).empty()) {
           run.skipped = true;
           continue;
         }
-        taken.push_back(key);
+        taken.push_back(std::move(key));
         const std::string kind = op.txt(o_typ_ktr);
         const double code = op.num(o_kontrahent);
         std::string account;

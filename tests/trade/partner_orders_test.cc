@@ -550,6 +550,40 @@ TEST_F(PartnerOrders, IndexZeroGetsNoGoodsCard) {
   EXPECT_FALSE(seek_index(s(), "DEW", 0));
 }
 
+// A file is claimed only while it holds the bytes checked: one written
+// again meanwhile (a byte changed, cut short, grown, past one read block)
+// is left under its own name.
+TEST(ClaimChecked, OnlyTheBytesCheckedAreClaimed) {
+  testkit::TempDir dir;
+  std::string checked;
+  for (int i = 0; checked.size() < 200000; ++i) checked += "\"Z/" + std::to_string(i) + "\"|1|\r\n";
+  std::string changed = checked;
+  changed[150000] ^= 1;
+  const struct {
+    std::string lies;
+    bool claimed;
+  } cases[] = {
+      {checked, true},
+      {changed, false},
+      {checked.substr(0, checked.size() - 1), false},
+      {checked + "x", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = dir / "01abcd_x.cso";
+    testkit::write_file(file, c.lies);
+    const auto claimed = claim_checked(file, checked);
+    EXPECT_EQ(claimed.has_value(), c.claimed) << c.lies.size();
+    const fs::path now = claimed ? *claimed : file;
+    ASSERT_TRUE(fs::exists(now));
+    EXPECT_EQ(testkit::read_file(now), c.lies);
+    fs::remove(now);
+  }
+  const fs::path empty = dir / "01abcd_y.cso";
+  testkit::write_file(empty, "");
+  EXPECT_TRUE(claim_checked(empty, ""));
+}
+
 TEST(KebRecord, QuotesWidthsAndMissingFields) {
   const auto r = parse_keb_record("\"ABC\"|12345|x|20240301||||||||||7");
   ASSERT_TRUE(r);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -15,6 +14,7 @@
 
 #include "data/run_state.h"
 #include "platform/store/os/case_path.h"
+#include "platform/store/os/file_bytes.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/vars/bound_vars.h"
@@ -418,25 +418,10 @@ std::string Desk::waiting_bytes() const {
   return vars::write_mem(items);
 }
 
-namespace {
-
-// Whether the file holds exactly these bytes.
-bool holds(const std::filesystem::path& file, const std::string& bytes) {
-  // A file of another size is told by its entry, without opening it.
-  const std::filesystem::path found = store::find_case_insensitive(file);
-  std::error_code ec;
-  if (std::filesystem::file_size(found, ec) != bytes.size() || ec) return false;
-  std::ifstream in(found, std::ios::binary);
-  std::string now(bytes.size(), '\0');
-  return in && in.read(now.data(), static_cast<std::streamsize>(now.size())) && now == bytes;
-}
-
-}  // namespace
-
 bool Desk::write_header_bytes(const std::filesystem::path& path, const std::string& bytes) {
   // The header is saved at many steps; one the file holds already is not
   // written again (a file made and renamed over costs a millisecond).
-  if (holds(mem_file(path), bytes)) return true;
+  if (store::file_holds(store::find_case_insensitive(mem_file(path)), bytes)) return true;
   const std::string back = data::text_var(cx_, "glob_file");
   data::set_text_var(cx_, "glob_file", "plik MEM");
   const bool ok = cx_.vars->save_bytes(mem_file(path), bytes);

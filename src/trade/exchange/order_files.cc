@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <fstream>
 #include <sstream>
-#include <string_view>
 
 #include "data/files.h"
+#include "platform/store/os/file_bytes.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/text/scaled_round.h"
@@ -90,29 +90,9 @@ device::ImportFile check_waiting(const fs::path& file, size_t max_line) {
                                   {text::CodePage::Win1250, false, max_line, true});
 }
 
-namespace {
-
-// Whether the file holds exactly `bytes`, read a block at a time against
-// them: a long file is not copied whole to be compared.
-bool holds_bytes(const fs::path& p, std::string_view bytes) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::string block(size_t{64} << 10, '\0');
-  size_t at = 0;
-  while (in) {
-    in.read(block.data(), static_cast<std::streamsize>(block.size()));
-    const size_t got = static_cast<size_t>(in.gcount());
-    if (got > bytes.size() - at || bytes.compare(at, got, block.data(), got) != 0) return false;
-    at += got;
-  }
-  return in.eof() && at == bytes.size();
-}
-
-}  // namespace
-
 std::optional<fs::path> claim_checked(const fs::path& file, const std::string& bytes) {
   auto claimed = claim_file(file);
-  if (claimed && !holds_bytes(*claimed, bytes)) {
+  if (claimed && !store::file_holds(*claimed, bytes)) {
     put_back(*claimed, file);
     return std::nullopt;
   }

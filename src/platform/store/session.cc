@@ -58,16 +58,10 @@ namespace {
 // once the lock goes is the same. Under a hold the steps share one already.
 using MoreSteps = std::optional<cdx::TagSession>;
 
-// The area's controlling tag. Seeks and order checks ask for it on every
-// call: the order's own flag tells a tag, with no look at its type.
-TagOrder* tag_of(WorkArea& wa) {
-  return wa.tag_order();
-}
-
 // False when the session could not be had (reported).
 bool more_steps(WorkArea& wa, bool held, MoreSteps& steps) {
   if (held || steps || !wa.order) return true;
-  TagOrder* o = tag_of(wa);
+  TagOrder* o = wa.tag_order();
   TagBinding* b = o ? o->binding() : nullptr;
   if (!b || !b->tag) return true;
   steps.emplace(*b->tag, false, "SKIP");
@@ -968,7 +962,7 @@ bool Session::set_order(WorkArea& wa, std::string_view tag) {
 }
 
 int Session::order_number(WorkArea& wa) {
-  TagOrder* o = tag_of(wa);
+  TagOrder* o = wa.tag_order();
   return o ? o->number() : 0;
 }
 
@@ -979,7 +973,7 @@ bool Session::empty_meanwhile(WorkArea& wa) {
 bool Session::seek(WorkArea& wa, const Value& key) {
   ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   join(wa);
-  TagOrder* o = tag_of(wa);
+  TagOrder* o = wa.tag_order();
   TagBinding* b = o ? o->binding() : nullptr;
   if (!b) {
     errors().raise(err::kNoOrder, {}, "SEEK");

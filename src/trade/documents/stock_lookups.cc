@@ -59,7 +59,16 @@ struct PictureShape {
   size_t point = std::string_view::npos;
   int slots = 0;  // 9s before the point
   size_t dec = 0;
+  uint64_t scale = 1;  // 10^dec
   bool plain = true;
+  // Where the whole part's digits go, lowest first, and each comma with the
+  // 9s to its right: a text is laid out without walking the picture.
+  uint8_t slot_at[kPictureRoom]{};
+  struct Comma {
+    uint8_t at, right;
+  };
+  Comma commas[kPictureRoom]{};
+  size_t comma_count = 0;
   // Texts given lately, by the value's bits: a grid's stock and price
   // columns show the same few amounts on row after row.
   static constexpr size_t kTexts = 64, kTextRoom = 24;  // kTexts: the hash's top 6 bits
@@ -104,6 +113,16 @@ thread_local KeptShapes kept_shapes;
     }
   }
   p.dec = p.point == std::string_view::npos ? 0 : picture.size() - p.point - 1;
+  p.scale = 1;
+  for (size_t i = 0; i < p.dec && i < 19; ++i) p.scale *= 10;
+  p.comma_count = 0;
+  int right = 0;
+  for (size_t i = std::min(p.point, picture.size()); p.plain && i-- > 0;) {
+    if (picture[i] == ',')
+      p.commas[p.comma_count++] = {static_cast<uint8_t>(i), static_cast<uint8_t>(right)};
+    else
+      p.slot_at[right++] = static_cast<uint8_t>(i);
+  }
   return p;
 }
 
@@ -231,27 +250,24 @@ bool amount_digits(double v, std::string_view picture, const PictureShape& shape
   uint64_t n = 0;
   if (!shape.plain || slots == 0 || dec > 9 || !text::scaled_round(v, static_cast<int>(dec), n))
     return false;
-  uint64_t scale = 1;
-  for (size_t i = 0; i < dec; ++i) scale *= 10;
-  uint64_t whole = n / scale, frac = n % scale;
-  char digits[24];  // the whole part, lowest digit first
+  uint64_t whole = n / shape.scale, frac = n % shape.scale;
+  const bool sign = v < 0 && n != 0;
+  // Blanks where no digit, sign or shown comma goes; the point as it stands.
+  const size_t head = std::min(point, picture.size());
+  std::memset(out, ' ', head);
   int len = 0;
   do {
-    digits[len++] = static_cast<char>('0' + whole % 10);
+    if (len == slots) return false;  // asterisks
+    out[shape.slot_at[len++]] = static_cast<char>('0' + whole % 10);
     whole /= 10;
   } while (whole != 0);
-  bool sign = v < 0 && n != 0;
-  if (len + (sign ? 1 : 0) > slots) return false;  // asterisks
-  const size_t head = std::min(point, picture.size());
-  int placed = 0;
-  for (size_t i = head; i-- > 0;) {
-    if (picture[i] == ',')
-      out[i] = placed < len ? ',' : ' ';
-    else if (placed < len)
-      out[i] = digits[placed++];
-    else
-      out[i] = sign ? (sign = false, '-') : ' ';
+  if (sign) {
+    if (len == slots) return false;
+    out[shape.slot_at[len]] = '-';
   }
+  // A comma shows when digits lie on both sides of it.
+  for (size_t c = 0; c < shape.comma_count; ++c)
+    if (len > shape.commas[c].right) out[shape.commas[c].at] = ',';
   if (head < picture.size()) out[head] = picture[head];
   for (size_t i = picture.size(); dec > 0 && i-- > point + 1;) {
     out[i] = static_cast<char>('0' + frac % 10);

@@ -1,5 +1,7 @@
 #include "trade/documents/prices.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/text/format.h"
@@ -102,7 +104,7 @@ class Pricing {
     customer_prices();
     discount_group_of_level();
     r_.cenar = work_;
-    r_.cenab = gross(work_, g_.vat);
+    r_.cenab = gross_of(work_);
     if (tp_ == "B") r_.cenar = work_ = r_.cenab;
     publish(t_, r_);
     if (tp_ != "M") return picture(work_);
@@ -124,7 +126,7 @@ class Pricing {
     if (card_level(level_)) {
       work_ = level_ == "H" ? cenar : level_ == "B" ? cost_ : cenas;
       r_.cenar = work_;
-      r_.cenab = gross(cenas, g_.vat);
+      r_.cenab = gross_of(cenas);
     } else {
       work_ = cost_;
     }
@@ -146,6 +148,17 @@ class Pricing {
     }
     publish(t_, r_);
     return picture(price);
+  }
+
+  // gross() at the goods' rate; the card's price is asked for twice when
+  // no rule changed it.
+  double gross_of(double x) {
+    if (!gross_known_ || std::bit_cast<uint64_t>(x) != std::bit_cast<uint64_t>(gross_in_)) {
+      gross_in_ = x;
+      gross_out_ = gross(x, g_.vat);
+      gross_known_ = true;
+    }
+    return gross_out_;
   }
 
   // The day of the rates: today unless given, asked for only when a rate is.
@@ -240,6 +253,8 @@ class Pricing {
   GoodsCard g_;
   Result r_;
   double cost_ = 0, work_ = 0;
+  bool gross_known_ = false;
+  double gross_in_ = 0, gross_out_ = 0;
 };
 
 }  // namespace

@@ -24,21 +24,25 @@ bool setting_on(Context& cx, std::string_view name, bool def) {
 
 struct GoodsCard {
   double vat = 0;
-  std::string uzup;
+  int group = 0;           // discount_group of uzup, for levels 1-9 only
   bool by_margin = false;  // status_1 "M": a fixed price by margin
-  double marza_2 = 0;
+  double marza_2 = 0;      // read for prices by margin only
 };
 
 using T = LookupTables;
 
 // The caller's CN record when it is the goods; else the goods looked up in CNZ,
-// so that CN's position is never moved.
-GoodsCard goods_card(T& t, double ind) {
+// so that CN's position is never moved. Only what the level needs is read.
+GoodsCard goods_card(T& t, double ind, bool grouped) {
   const T::GoodsRecord g = t.goods(ind);
   if (!g.found) return {};
   const RecordFields& f = *g.fields;
-  return {f.num(T::kVat), std::string(f.text(T::kUzup)), f.text(T::kStatus1).starts_with("M"),
-          f.num(T::kMarza2)};
+  GoodsCard c;
+  c.vat = f.num(T::kVat);
+  if (grouped) c.group = discount_group(std::string(f.text(T::kUzup)));
+  c.by_margin = f.text(T::kStatus1).starts_with("M");
+  if (c.by_margin) c.marza_2 = f.num(T::kMarza2);
+  return c;
 }
 
 bool numbered(std::string_view l) {
@@ -87,8 +91,7 @@ class Pricing {
         mg_(t_.mg()),
         ind_(ind),
         tp_(tp),
-        dt_(dt),
-        g_(goods_card(t_, ind)) {
+        dt_(dt) {
     if (tp == "B" || tp == "M") {
       const Value* cen = t_.get(T::kGlobCen);
       level_room_ = cen && cen->is_text() ? std::string_view(cen->text()) : "D";
@@ -96,6 +99,7 @@ class Pricing {
     } else {
       level_ = tp;
     }
+    g_ = goods_card(t_, ind, numbered(level_));
   }
 
   std::string run() {
@@ -231,7 +235,7 @@ class Pricing {
 
   void discount_group_of_level() {
     if (!numbered(level_) || r_.customer) return;
-    const std::string group = text::str(discount_group(g_.uzup), 8);
+    const std::string group = text::str(g_.group, 8);
     double d = 0;
     if (is_open(s_, "RAB_GR") &&
         (seek_in(s_, "RAB_GR", 1, Value(zeros6(var_num(cx_, "glob_odb")) + group)) ||

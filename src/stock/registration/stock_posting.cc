@@ -235,9 +235,12 @@ struct LineValues {
   double cz = 0, cr = 0, cs = 0, ct = 0, vat = 0, kontr_nr = 0;
   std::string waluta;
   Value data_waz, kontr_dt;
-  void read(const store::BoundFields& dok) {
-    cz = dok.num(kCenaz), cr = dok.num(kCenar), cs = dok.num(kCenas), ct = dok.num(kCenat);
-    vat = dok.num(kVat), kontr_nr = dok.num(kKontrNr);
+  // `known`: the line's numbers as the checks read them, or null.
+  void read(const store::BoundFields& dok, const DocumentLines::Numbers* known = nullptr) {
+    cz = dok.num(kCenaz), cs = dok.num(kCenas), ct = dok.num(kCenat);
+    cr = known ? known->cenar : dok.num(kCenar);
+    vat = known ? known->vat : dok.num(kVat);
+    kontr_nr = dok.num(kKontrNr);
     waluta = dok.txt(kWaluta);
     data_waz = dok.val(kDataWaz), kontr_dt = dok.val(kKontrDt);
   }
@@ -539,20 +542,31 @@ bool lines(Step& st) {
     Step& st;
     ~Unbind() { st.dok = nullptr, st.mg = nullptr; }
   } unbind{st};
+  // The lines' numbers the checks before the posting read, taken as they
+  // are while DOK has not changed since, not decoded from its text again.
+  const DocumentLines& checked = document_lines(st.cx);
+  size_t place = 0;  // the line's among those the checks read
   s.go_top("DOK");
   while (dok_wa && !dok_wa->eof) {
-    const double il0 = dok.num(kIlosc);
+    const uint32_t rec = dok_wa->table->recno();
+    const size_t k = place++;
+    const DocumentLines::Numbers* known =
+        k < checked.numbers.size() && checked.numbers[k].recno == rec &&
+                checked.table == dok_wa->table.get() &&
+                checked.changes == dok_wa->table->change_count()
+            ? &checked.numbers[k]
+            : nullptr;
+    const double il0 = known ? known->ilosc : dok.num(kIlosc);
     const std::string status = dok.txt(kStatus);
     if (il0 == 0 || status == "X") {
       s.skip(*dok_wa, 1);
       continue;
     }
-    const double ind = dok.num(kIndeks);
-    const uint32_t rec = dok_wa->table->recno();
+    const double ind = known ? checked.goods[k] : dok.num(kIndeks);
     const LineGoods::Goods* g = goods.find(ind);
     const bool service = g && g->service;
     const std::string kat = dok.txt(kKontrKat);
-    st.line.read(dok);
+    st.line.read(dok, known);
     if (!card_and_batches(st, rec, ind, il0, service, kat, g ? g->card : trade::CardGoods{}))
       return false;
     double il = il0;

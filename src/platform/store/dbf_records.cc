@@ -142,7 +142,7 @@ bool DbfTable::read_cached(uint32_t recno) {
   }
   if (const char* m = held_mapping(recno)) {
     // Copied once, into the copy the hold keeps, and read from there.
-    const char* kept = rcache_.keep(recno, m);
+    const char* kept = read_once_ ? nullptr : rcache_.keep(recno, m);
     if (!kept) rec_.assign(m, h_.record_len);
     view_ = kept;
     // Cut short under the mapping: zeros were copied, the file decides.

@@ -85,6 +85,11 @@ class DbfTable final : public Table {
   bool read(uint32_t recno) override;
   bool load_copy(uint32_t recno, std::string_view raw) override;
   void hold_reads(bool on) override;
+  // Under a hold, a pass that reads each record it needs once (a
+  // document's goods, each sought once) keeps no copy of it for a read
+  // again, as when the hold's room for copies is spent: a record read again
+  // is read from the file.
+  void read_once(bool on) { read_once_ = on; }
   const char* in_memory(uint32_t r) override {
     if (r - 1 >= h_.count || r == unwritten_ || in_tail(r) || in_pending(r) || other_pending())
       return nullptr;
@@ -543,6 +548,7 @@ class DbfTable final : public Table {
   uint32_t fresh_reads_ = 0;
   static constexpr uint32_t kMapAfterReads = 32;
   bool held_ = false;
+  bool read_once_ = false;  // read_once()
   uint32_t scanned_ = 0;  // the record in_memory gave last
   static constexpr uint32_t kScanAhead = 16;
   TableObserver* observer_ = nullptr;

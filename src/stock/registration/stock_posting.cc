@@ -14,6 +14,7 @@
 #include "data/open/open_tables.h"
 #include "data/run_state.h"
 #include "platform/store/bound_fields.h"
+#include "platform/store/dbf_table.h"
 #include "platform/store/index_write_hold.h"
 #include "platform/store/session_writes.h"
 #include "platform/store/session.h"
@@ -235,9 +236,12 @@ struct LineValues {
   double cz = 0, cr = 0, cs = 0, ct = 0, vat = 0, kontr_nr = 0;
   std::string waluta;
   Value data_waz, kontr_dt;
-  void read(const store::BoundFields& dok) {
-    cz = dok.num(kCenaz), cr = dok.num(kCenar), cs = dok.num(kCenas), ct = dok.num(kCenat);
-    vat = dok.num(kVat), kontr_nr = dok.num(kKontrNr);
+  // `known`: the line's numbers as the checks read them, or null.
+  void read(const store::BoundFields& dok, const DocumentLines::Numbers* known = nullptr) {
+    cz = dok.num(kCenaz), cs = dok.num(kCenas), ct = dok.num(kCenat);
+    cr = known ? known->cenar : dok.num(kCenar);
+    vat = known ? known->vat : dok.num(kVat);
+    kontr_nr = dok.num(kKontrNr);
     waluta = dok.txt(kWaluta);
     data_waz = dok.val(kDataWaz), kontr_dt = dok.val(kKontrDt);
   }
@@ -486,6 +490,16 @@ LineGoods line_goods(Step& st) {
   const trade::CardGoodsFields card(s);
   const store::BoundFields kind(s, goods, {"uzup", "indeks"});
   store::ReadHold hold(s);
+  // Each goods is read once, its fields taken at once: the hold keeps no
+  // copy of its record.
+  struct ReadOnce {
+    store::DbfTable* t;
+    ~ReadOnce() {
+      if (t) t->read_once(false);
+    }
+  } once{nullptr};
+  if (store::WorkArea* wa = s.area(goods))
+    if ((once.t = dynamic_cast<store::DbfTable*>(wa->table.get()))) once.t->read_once(true);
   std::vector<std::pair<double, size_t>> inds;  // each line's goods and its place
   // The lines as the checks before the posting read them, when DOK has not
   // changed since.
@@ -539,20 +553,31 @@ bool lines(Step& st) {
     Step& st;
     ~Unbind() { st.dok = nullptr, st.mg = nullptr; }
   } unbind{st};
+  // The lines' numbers the checks before the posting read, taken as they
+  // are while DOK has not changed since, not decoded from its text again.
+  const DocumentLines& checked = document_lines(st.cx);
+  size_t place = 0;  // the line's among those the checks read
   s.go_top("DOK");
   while (dok_wa && !dok_wa->eof) {
-    const double il0 = dok.num(kIlosc);
+    const uint32_t rec = dok_wa->table->recno();
+    const size_t k = place++;
+    const DocumentLines::Numbers* known =
+        k < checked.numbers.size() && checked.numbers[k].recno == rec &&
+                checked.table == dok_wa->table.get() &&
+                checked.changes == dok_wa->table->change_count()
+            ? &checked.numbers[k]
+            : nullptr;
+    const double il0 = known ? known->ilosc : dok.num(kIlosc);
     const std::string status = dok.txt(kStatus);
     if (il0 == 0 || status == "X") {
       s.skip(*dok_wa, 1);
       continue;
     }
-    const double ind = dok.num(kIndeks);
-    const uint32_t rec = dok_wa->table->recno();
+    const double ind = known ? checked.goods[k] : dok.num(kIndeks);
     const LineGoods::Goods* g = goods.find(ind);
     const bool service = g && g->service;
     const std::string kat = dok.txt(kKontrKat);
-    st.line.read(dok);
+    st.line.read(dok, known);
     if (!card_and_batches(st, rec, ind, il0, service, kat, g ? g->card : trade::CardGoods{}))
       return false;
     double il = il0;

@@ -18,6 +18,7 @@
 // posting, undone and posted again, has each once.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -141,6 +142,16 @@ struct DocumentLines {
   double abs_sum = 0;       // of the lines' quantities
   double least = 0, most = 0;  // the smallest and the largest quantity
   std::vector<double> goods;   // each line's goods index, in the lines' order
+  // The same lines' numbers as read, for a posting that reads them again:
+  // each line's record, and the table and its count of changes they were
+  // read from (a line of that record, the count unchanged, holds them yet).
+  struct Numbers {
+    uint32_t recno = 0;
+    double ilosc = 0, vat = 0, cenar = 0;
+  };
+  std::vector<Numbers> numbers;
+  const void* table = nullptr;
+  uint64_t changes = 0;
   std::array<double, VatSummary::kRows + 1> net{};  // each line's value rounded, by row
 };
 const DocumentLines& document_lines(Context& cx);

@@ -62,6 +62,8 @@ const DocumentLines& document_lines(Context& cx) {
   seen = Seen{};
   DocumentLines& out = seen.lines;
   out.open = true;
+  out.table = dok->table.get();
+  out.changes = changes;
   // Found by name once, not on each of the document's lines.
   const store::BoundFields f(s, "DOK", {"ilosc", "indeks", "vat", "cenar"});
   s.scan(*dok, [&] {
@@ -73,7 +75,9 @@ const DocumentLines& document_lines(Context& cx) {
     const double ind = f.num(1);
     out.goods.push_back(ind);
     out.zero_index = out.zero_index || ind == 0;
-    out.net[row_of(f.num(2))] += trade::r2(il * f.num(3));
+    const double vat = f.num(2), cenar = f.num(3);
+    out.net[row_of(vat)] += trade::r2(il * cenar);
+    out.numbers.push_back({dok->table->recno(), il, vat, cenar});
     return true;
   });
   if (kept) {

@@ -1663,22 +1663,33 @@ class PostingJournal {
     return true;
   }
 
-  // A mapping of at least `end` bytes. Its room past the entries is written
-  // with zeros first, so that a full disk is told here (the entries then
-  // go on plainly), not as a fault on touching the mapping; blocks taken
-  // ahead (fallocate) would make cutting and removing the file slow.
+  // Room for at least `end` bytes. The file is written with zeros past the
+  // entries first, so that a full disk is told here (the entries then go on
+  // plainly), not as a fault on touching the mapping; blocks taken ahead
+  // (fallocate) would make cutting and removing the file slow. The file
+  // grows by doubling up to kZerosStep, then by that step: zeros written far
+  // ahead cost as much as the entries. The mapping is taken larger than the
+  // file (by doubling) and only the file's part of it is touched, so that a
+  // step of the file moves no mapping.
   bool grow(size_t end) {
-    size_t cap = std::max(cap_ * 2, kMapFirst);
-    while (cap < end) cap *= 2;
-    void* at = MAP_FAILED;
-    if (cap <= kMapMax && zeros(std::max(cap_, len_), cap))
-      at = map_ ? ::mremap(map_, cap_, cap, MREMAP_MAYMOVE)
-                : ::mmap(nullptr, cap, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-    if (at == MAP_FAILED) {
-      unmap();  // a failed mremap leaves the old mapping as it was
+    size_t cap = std::max(cap_, kMapFirst);
+    while (cap < end) cap += std::min(cap, kZerosStep);
+    if (cap > kMapMax || !zeros(std::max(cap_, len_), cap)) {
+      unmap();
       return false;
     }
-    map_ = static_cast<char*>(at);
+    if (cap > mapped_) {
+      size_t room = std::max(mapped_ * 2, kMapFirst);
+      while (room < cap) room *= 2;
+      void* at = map_ ? ::mremap(map_, mapped_, room, MREMAP_MAYMOVE)
+                      : ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+      if (at == MAP_FAILED) {
+        unmap();  // a failed mremap leaves the old mapping as it was
+        return false;
+      }
+      map_ = static_cast<char*>(at);
+      mapped_ = room;
+    }
     cap_ = cap;
     return true;
   }
@@ -1699,9 +1710,10 @@ class PostingJournal {
   // The mapping let go and the file cut to its entries; what follows is
   // written plainly.
   void unmap() {
-    if (map_) ::munmap(map_, cap_);
+    if (map_) ::munmap(map_, mapped_);
     map_ = nullptr;
     cap_ = 0;
+    mapped_ = 0;
     if (padded_ && fd_ >= 0) (void)::ftruncate(fd_, static_cast<off_t>(len_));
     padded_ = false;
     unmapped_ = true;
@@ -1712,12 +1724,14 @@ class PostingJournal {
   fs::path file_;
   int fd_ = -1;
   char* map_ = nullptr;
-  size_t cap_ = 0;         // bytes mapped (the file's size while mapped)
+  size_t cap_ = 0;         // the file's size while mapped: the room for entries
+  size_t mapped_ = 0;      // bytes mapped, the file's and more
   size_t len_ = 0;         // bytes of entries
   bool unmapped_ = false;  // written plainly from here on
   bool padded_ = false;    // the file runs past the entries
   static constexpr size_t kMapFrom = size_t{1} << 9;  // written plainly up to here
   static constexpr size_t kMapFirst = size_t{1} << 13;  // the first mapping's size
+  static constexpr size_t kZerosStep = size_t{1} << 16;  // the file's growth past it
   static constexpr size_t kMapMax = size_t{1} << 30;
   std::map<std::string, uint32_t> counts_;  // by table file
   std::set<std::pair<std::string, uint32_t>> appended_;

@@ -197,6 +197,22 @@ TEST_F(StockRegistrationTest, TheLinesAreReadAgainAfterEveryChangeOfWhatTheyShow
   s().deleted_hidden = true;
 }
 
+// The posting takes a line's numbers from the checks' reading only while
+// DOK is as they read it: a line changed since is posted as it stands.
+TEST_F(StockRegistrationTest, ALineChangedAfterTheChecksReadItIsPostedAsItStands) {
+  ASSERT_EQ(document_lines(cx_).lines, 1u);  // the checks' reading
+  ASSERT_TRUE(s().go(1, "DOK"));
+  ASSERT_TRUE(
+      s().replace("DOK", {{"ilosc", Value(3.0)}, {"cenar", Value(10.0)}, {"vat", Value(8, 0)}}));
+  ASSERT_TRUE(StockRegistration(cx_, receipt()).post(1, {}));
+  EXPECT_DOUBLE_EQ(mg(7, "stan"), 11);
+  s().go_bottom("OBR");
+  EXPECT_DOUBLE_EQ(trade::num(s(), "OBR", "ilosc"), 3);
+  EXPECT_DOUBLE_EQ(trade::num(s(), "OBR", "vat"), 8);
+  s().go_bottom("REJ");
+  EXPECT_DOUBLE_EQ(trade::num(s(), "REJ", "wart_r"), 30);
+}
+
 TEST_F(StockRegistrationTest, AMarkThatFailsUndoesTheWholeReceipt) {
   StockRegistration r(cx_, receipt());
   EXPECT_FALSE(r.post(1, [](const PostedNumber&) { return false; }));

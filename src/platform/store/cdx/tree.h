@@ -14,6 +14,8 @@
 // the key order, and no walk crosses more leaves than the file has pages.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/store/cdx/cdx_node.h"
@@ -32,7 +34,8 @@ class Tree {
     header_ = header_offset;
     s_ = shape;
     last_seek_.generation = 0;
-    placed_.clear();
+    placed_.reset();
+    placed_keys_.reset();
     last_placed_ = kNoPlace;
     way_ = Way{};
   }
@@ -216,15 +219,21 @@ class Tree {
   static constexpr size_t kPlaced = 512;
   static constexpr size_t kNoPlace = ~size_t{0};
   uint8_t* placed_key(size_t slot) {
-    return placed_keys_.data() + slot * (1 + kPoints) * static_cast<size_t>(s_.key_len);
+    return placed_keys_.get() + slot * (1 + kPoints) * static_cast<size_t>(s_.key_len);
   }
 
   NodeStore& st_;
   uint32_t header_;
   TreeShape s_;
   LastSeek last_seek_;
-  std::vector<Placed> placed_;
-  std::vector<uint8_t> placed_keys_;
+  // Taken zeroed from the allocator at the first insert into a stored leaf
+  // and never cleared whole: only the slots of leaves entries go into are
+  // touched (a tag's 512 slots and their keys are some 100 to 300 kB).
+  struct FreeBytes {
+    void operator()(void* p) const { std::free(p); }
+  };
+  std::unique_ptr<Placed[], FreeBytes> placed_;  // kPlaced of them, or none
+  std::unique_ptr<uint8_t[], FreeBytes> placed_keys_;
   size_t last_placed_ = kNoPlace;
   Way way_;
   std::vector<Step> path_;

@@ -3,7 +3,9 @@
 // sibling (appending in key order) keeps all it had, so that trees grown by
 // appends come out full instead of half empty.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/store/byte_order.h"
 #include "platform/store/cdx/node_codec.h"
@@ -152,9 +154,12 @@ bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
 bool Tree::place_in_page(RawPage& p, uint32_t leaf, const uint8_t* key, uint32_t rec,
                          const uint8_t* bound, uint32_t bound_rec) {
   const size_t len = static_cast<size_t>(s_.key_len);
-  if (placed_.empty()) {
-    placed_.resize(kPlaced);
-    placed_keys_.resize(kPlaced * (1 + kPoints) * len);
+  if (!placed_) {
+    // All-zero slots hold no place (leaf 0). A key is read only where its
+    // slot holds a place, so the keys are left as the allocator gives them.
+    placed_.reset(static_cast<Placed*>(std::calloc(kPlaced, sizeof(Placed))));
+    placed_keys_.reset(static_cast<uint8_t*>(std::malloc(kPlaced * (1 + kPoints) * len)));
+    if (!placed_ || !placed_keys_) throw std::bad_alloc();
   }
   const size_t slot = (leaf / kPageSize) % kPlaced;
   Placed& m = placed_[slot];

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/store/dbf_header.h"
+#include "platform/store/dbf_table.h"
 #include "platform/store/os/os_file.h"
 #include "towary_stations.h"
 
@@ -164,6 +165,23 @@ TEST_F(ReadHoldTest, WithinAHoldARecordReadAgainIsItsCopyAndACutFileFailsTheRead
     EXPECT_EQ(name_now(), "t3") << "the copy of this hold";
   }
   EXPECT_EQ(list(), expected(kRecords, 3, "3:obce "));
+  {
+    // A pass reading each record once keeps no copy: read again, a record
+    // is the file's as it stands.
+    ReadHold hold(*s);
+    auto* t = dynamic_cast<DbfTable*>(s->area(s->current())->table.get());
+    ASSERT_NE(t, nullptr);
+    t->read_once(true);
+    ASSERT_TRUE(s->go(3));
+    EXPECT_EQ(name_now(), "obce");
+    OsFile f;
+    ASSERT_EQ(f.open(path, OsFile::Access::ReadWrite), OsFile::OpenResult::Ok);
+    ASSERT_TRUE(f.write_at(header_len + 2 * record_len + 1 + 6, "t3  ", 4));
+    ASSERT_TRUE(s->go(4));
+    ASSERT_TRUE(s->go(3));
+    EXPECT_EQ(name_now(), "t3") << "no copy kept";
+    t->read_once(false);
+  }
   const int errors_before = cx.errors().count();
   std::filesystem::resize_file(path, header_len + 100 * record_len);
   {

@@ -85,11 +85,8 @@ class DbfTable final : public Table {
   bool read(uint32_t recno) override;
   bool load_copy(uint32_t recno, std::string_view raw) override;
   void hold_reads(bool on) override;
-  // Under a hold, a pass that reads each record it needs once (a
-  // document's goods, each sought once) keeps no copy of it for a read
-  // again, as when the hold's room for copies is spent: a record read again
-  // is read from the file.
-  void read_once(bool on) { read_once_ = on; }
+  // As when the hold's room for copies is spent.
+  void read_once(bool on) override { read_once_ = on; }
   const char* in_memory(uint32_t r) override {
     if (r - 1 >= h_.count || r == unwritten_ || in_tail(r) || in_pending(r) || other_pending())
       return nullptr;

@@ -162,6 +162,9 @@ class Table {
   // began (a screenful painted at once reads the same records many times);
   // ending the hold forgets the copies.
   virtual void hold_reads(bool on) { (void)on; }
+  // Under a hold, a pass that reads each record it needs once keeps no copy
+  // of it for a read again: a record read again is read from the file.
+  virtual void read_once(bool on) { (void)on; }
   // A record about to be read: where records lie in memory, its bytes are
   // asked for now (a hint; nothing is read or checked).
   virtual void prefetch(uint32_t recno) const { (void)recno; }

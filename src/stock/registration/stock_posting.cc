@@ -14,7 +14,6 @@
 #include "data/open/open_tables.h"
 #include "data/run_state.h"
 #include "platform/store/bound_fields.h"
-#include "platform/store/dbf_table.h"
 #include "platform/store/index_write_hold.h"
 #include "platform/store/session_writes.h"
 #include "platform/store/session.h"
@@ -493,13 +492,12 @@ LineGoods line_goods(Step& st) {
   // Each goods is read once, its fields taken at once: the hold keeps no
   // copy of its record.
   struct ReadOnce {
-    store::DbfTable* t;
+    store::Table* t;
     ~ReadOnce() {
       if (t) t->read_once(false);
     }
   } once{nullptr};
-  if (store::WorkArea* wa = s.area(goods))
-    if ((once.t = dynamic_cast<store::DbfTable*>(wa->table.get()))) once.t->read_once(true);
+  if (store::WorkArea* wa = s.area(goods)) (once.t = wa->table.get())->read_once(true);
   std::vector<std::pair<double, size_t>> inds;  // each line's goods and its place
   // The lines as the checks before the posting read them, when DOK has not
   // changed since.

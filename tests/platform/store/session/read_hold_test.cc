@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/store/dbf_header.h"
-#include "platform/store/dbf_table.h"
 #include "platform/store/os/os_file.h"
 #include "towary_stations.h"
 
@@ -169,8 +168,7 @@ TEST_F(ReadHoldTest, WithinAHoldARecordReadAgainIsItsCopyAndACutFileFailsTheRead
     // A pass reading each record once keeps no copy: read again, a record
     // is the file's as it stands.
     ReadHold hold(*s);
-    auto* t = dynamic_cast<DbfTable*>(s->area(s->current())->table.get());
-    ASSERT_NE(t, nullptr);
+    Table* t = s->area(s->current())->table.get();
     t->read_once(true);
     ASSERT_TRUE(s->go(3));
     EXPECT_EQ(name_now(), "obce");

@@ -32,6 +32,10 @@ uint32_t DbfTable::refresh() {
   // Appends of another handle of ours waiting in a run: their count first.
   write_others_pending();
   if (!opts_.check_header) return h_.count = records_in_size(h_, file_.size());
+  // A count read from the file again and again (an empty table looked in
+  // at every screenful, never mapped for records) is read through a mapping
+  // of the header from then on.
+  if (!map_ && ++count_reads_ >= kMapAfterCounts) map_count();
   // Through a mapping where there is one: the file system shows every
   // station's count in it, written in one aligned store (see save_count).
   if (map_ && map_coherent_ && map_len_ >= 8) {
@@ -43,10 +47,22 @@ uint32_t DbfTable::refresh() {
       return h_.count = get_le32(c);
     }
     unmap_records();
+    count_reads_ = 0;
   }
   char c[4];
   if (file_.read_at(4, c, 4)) h_.count = get_le32(c);
   return h_.count;
+}
+
+bool DbfTable::map_count() {
+  if (!map_coherent_ || map_refused_ || h_.header_len < 8) return false;
+  own();
+  // Writable where the handle is, as every mapping of it (see map_writable).
+  map_ = file_.map(h_.header_len, file_.writable() && !read_only_);
+  map_len_ = map_ ? h_.header_len : 0;
+  mapped_ = 0;
+  if (!map_) map_refused_ = true;
+  return map_ != nullptr;
 }
 
 bool DbfTable::read_into(uint32_t recno, std::string& buf) {
@@ -142,7 +158,8 @@ bool DbfTable::read_cached(uint32_t recno) {
   }
   if (const char* m = held_mapping(recno)) {
     // Copied once, into the copy the hold keeps, and read from there.
-    const char* kept = read_once_ ? nullptr : rcache_.keep(recno, m);
+    const char* kept = read_once_ ? nullptr : rcache_.keep(recno, m, !hinted_);
+    hinted_ = false;
     if (!kept) rec_.assign(m, h_.record_len);
     view_ = kept;
     // Cut short under the mapping: zeros were copied, the file decides.

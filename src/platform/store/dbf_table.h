@@ -107,6 +107,7 @@ class DbfTable final : public Table {
   const char* in_memory_run(uint32_t r, uint32_t& n) override;
   bool read_from_run(uint32_t recno, const char* at) override;
   void prefetch(uint32_t r) const override {
+    hinted_ = true;
     prefetch_at(sole_writer() ? mapped(r) : held_ ? held_mapped(r) : nullptr);
   }
   // Whether records are read through a mapping of the file now.
@@ -285,6 +286,9 @@ class DbfTable final : public Table {
                : nullptr;
   }
   bool map_records(uint32_t recno);
+  // The header alone mapped, for counts read through it; false where the
+  // file is not mapped.
+  bool map_count();
   void unmap_records();
   // Pages of the mapping touched (roughly: bytes of records served or
   // written through it) since its pages were last let go; past kKeepBytes
@@ -306,8 +310,7 @@ class DbfTable final : public Table {
   }
   void enter_pages(uint64_t from, uint64_t to);
   void prefetch_at(const char* p) const {
-    if (p)
-      for (uint32_t off = 0; off < h_.record_len; off += 64) __builtin_prefetch(p + off);
+    if (p) prefetch_bytes(p, h_.record_len);
   }
   // The file's size as written: while it is grown ahead for appends through
   // the mapping (exclusive use), the end of its last record and mark.
@@ -544,9 +547,16 @@ class DbfTable final : public Table {
   // the file for them.
   uint32_t fresh_reads_ = 0;
   static constexpr uint32_t kMapAfterReads = 32;
+  // Counts read with a system call, up to the number that maps the header
+  // for them (see refresh).
+  uint32_t count_reads_ = 0;
+  static constexpr uint32_t kMapAfterCounts = 4;
   bool held_ = false;
   bool read_once_ = false;  // read_once()
   uint32_t scanned_ = 0;  // the record in_memory gave last
+  // A hint (prefetch) came since the last held read: the walk asks memory
+  // for its records itself.
+  mutable bool hinted_ = false;
   static constexpr uint32_t kScanAhead = 16;
   TableObserver* observer_ = nullptr;
   // A change of several steps: the record as it was, the memos to write.

@@ -69,7 +69,7 @@ void RecordCache::grow_singles() {
   }
 }
 
-const char* RecordCache::keep(uint32_t recno, const char* rec) {
+const char* RecordCache::keep(uint32_t recno, const char* rec, bool ahead) {
   if (record_len_ == 0 || recno == 0) return nullptr;
   if ((singles_used_ + 1) * 2 > single_table_.size()) grow_singles();
   // One probe finds the record's entry or the free one it goes to: keep()
@@ -100,8 +100,7 @@ const char* RecordCache::keep(uint32_t recno, const char* rec) {
   // mapping's end is ignored.
   const bool forward = recno == last_kept_ + 1;
   last_kept_ = recno;
-  if (forward)
-    for (size_t off = 0; off < record_len_; off += 64) __builtin_prefetch(rec + record_len_ + off);
+  if (forward && ahead) prefetch_bytes(rec + record_len_, record_len_);
   return at;
 }
 
@@ -145,12 +144,17 @@ void RecordCache::ahead(uint32_t recno) {
   last_found_ = recno;
   if (!forward) return;
   const uint32_t target = recno + kPrefetchRecords;
-  if (const char* p = where(target))
-    for (uint32_t off = 0; off < record_len_; off += 64) __builtin_prefetch(p + off);
+  if (const char* p = where(target)) prefetch_bytes(p, record_len_);
 }
 
 const char* RecordCache::find(uint32_t recno) {
   if (record_len_ == 0 || recno == 0) return nullptr;
+  // No block nor run held (a hold's copies only): nothing to look ahead in.
+  if (run_n_ == 0 && lit_.empty() && !lit_all_) {
+    const char* single = single_of(recno);
+    count(single != nullptr);
+    return single;
+  }
   ahead(recno);
   if (recno >= run_first_ && recno - run_first_ < run_n_) {
     count(true);

@@ -20,6 +20,22 @@
 
 namespace qel::store {
 
+// Asks memory for the cache lines of `len` bytes from `p` (a hint: nothing
+// is read). Four lines a round: the loop costs little beside the hints.
+// The empty volatile statement keeps the compiler from taking a routine
+// that only hints for one without effect, whose calls it may drop.
+inline void prefetch_bytes(const char* p, size_t len) {
+  size_t n = (len + 63) / 64;
+  for (; n >= 4; n -= 4, p += 256) {
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
+    __builtin_prefetch(p + 192);
+  }
+  for (; n != 0; --n, p += 64) __builtin_prefetch(p);
+  asm volatile("");
+}
+
 class RecordCache {
  public:
   static constexpr size_t kBlockBytes = 4096;
@@ -51,7 +67,9 @@ class RecordCache {
   // Keeps a copy of record `recno` by itself (read from a mapping, where a
   // whole block costs more to copy than it saves) and returns where it is;
   // it stays there until clear(). Null past the budget: nothing kept.
-  const char* keep(uint32_t recno, const char* rec);
+  // `ahead` false: the caller has asked memory for the records to come
+  // itself (a tag walk's hints), and the next one in the file is not asked.
+  const char* keep(uint32_t recno, const char* rec, bool ahead = true);
   // Lets go of the copy keep() made of `recno` (it proved wrong).
   void drop(uint32_t recno);
 

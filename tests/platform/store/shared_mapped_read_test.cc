@@ -80,5 +80,40 @@ TEST_F(SharedMappedRead, AFileCutShortUnderTheMappingIsReportedNotReadAsZeros) {
   EXPECT_EQ(a->get(0).number(), 1);
 }
 
+// An empty table looked in at every screenful reads its count through a
+// mapping of the header after a few reads: another handle's append shows at
+// the next look all the same, and a header cut short under it is read with
+// a call, not as zeros or a crash.
+TEST(SharedMappedCount, AnEmptyTableLookedInAgainAndAgainSeesAnAppendAndACut) {
+  testkit::TempDir dir;
+  ErrorSink errors;
+  const auto path = dir.path() / "e.dbf";
+  ASSERT_TRUE(Table::create(path, {{"KOD", 'N', 6, 0}}, errors));
+  auto a = Table::open(path, OpenMode::Shared, errors);
+  auto b = Table::open(path, OpenMode::Shared, errors);
+  ASSERT_TRUE(a && b);
+  for (int look = 0; look < 10; ++look) {
+    a->hold_reads(true);
+    EXPECT_EQ(a->refresh(), 0u) << look;
+    a->hold_reads(false);
+  }
+  for (uint32_t n = 1; n <= 2; ++n) {
+    ASSERT_TRUE(b->append_blank());
+    ASSERT_TRUE(b->replace(0, Value(static_cast<int>(n))));
+    b->unlock_all();
+    a->hold_reads(true);
+    EXPECT_EQ(a->refresh(), n);
+    ASSERT_TRUE(a->read(n));
+    EXPECT_EQ(a->get(0).number(), n);
+    a->hold_reads(false);
+  }
+  b.reset();
+  std::filesystem::resize_file(path, 6);  // the count's bytes gone
+  const int before = errors.count();
+  a->refresh();
+  EXPECT_FALSE(a->read(2));
+  EXPECT_GT(errors.count(), before);
+}
+
 }  // namespace
 }  // namespace qel::store

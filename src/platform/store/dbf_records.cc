@@ -98,8 +98,8 @@ bool DbfTable::read_fresh(uint32_t recno) {
 }
 
 bool DbfTable::read(uint32_t recno) {
-  end_change(false);
-  leave_appended(recno);
+  if (changing_) end_change(false);
+  if (append_locked_ != 0) leave_appended(recno);
   write_others_pending();
   if (recno == 0) return own(), recno_ = 0, false;
   if (recno > h_.count && recno > refresh()) return own(), recno_ = 0, false;
@@ -118,7 +118,7 @@ bool DbfTable::read(uint32_t recno) {
     recno_ = recno;
     return true;
   }
-  if (!write_unwritten_record()) return recno_ = 0, false;
+  if (unwritten_ != 0 && !write_unwritten_record()) return recno_ = 0, false;
   bool ok = sole_writer() ? read_mapped(recno)
             : held_       ? read_cached(recno)
                           : read_fresh(recno);
@@ -156,7 +156,8 @@ bool DbfTable::read_cached(uint32_t recno) {
     view_ = p;
     return true;
   }
-  if (const char* m = held_mapping(recno)) {
+  // A cut is looked for once the record is copied (below).
+  if (const char* m = held_mapping(recno, false)) {
     // Copied once, into the copy the hold keeps, and read from there.
     const char* kept = read_once_ ? nullptr : rcache_.keep(recno, m, !hinted_);
     hinted_ = false;
@@ -184,12 +185,12 @@ bool DbfTable::read_cached(uint32_t recno) {
 // a read would, without a system call and without the rest of its block:
 // the file system shows every station's writes in it, and the records up
 // to the count are in the file.
-const char* DbfTable::held_mapping(uint32_t recno) {
+const char* DbfTable::held_mapping(uint32_t recno, bool check_cut) {
   if (sole_writer() || !map_coherent_ || map_refused_ || recno == 0 || recno > h_.count)
     return nullptr;
   const bool covered = map_ && record_offset(recno + 1) <= map_len_;
   if (!covered && (!map_records(recno) || record_offset(recno + 1) > map_len_)) return nullptr;
-  if (!file_.map_cut()) return touch(), map_ + record_offset(recno);
+  if (!check_cut || !file_.map_cut()) return touch(), map_ + record_offset(recno);
   unmap_records();  // mapped again at the next read
   return nullptr;
 }

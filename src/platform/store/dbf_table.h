@@ -266,7 +266,9 @@ class DbfTable final : public Table {
     return file_.map_cut() ? nullptr : p;
   }
   bool read_mapped(uint32_t recno);
-  const char* held_mapping(uint32_t recno);
+  // `check_cut` false: the caller looks for a cut itself once it has read
+  // the record.
+  const char* held_mapping(uint32_t recno, bool check_cut = true);
   // A shared table's record where a read would copy it from now: the file
   // as it stands, through a mapping the file system keeps coherent.
   const char* shared_in_mapping(uint32_t recno);

@@ -94,7 +94,12 @@ expr::VarHandle StoreEnv::bind_variable(std::string_view name) {
 }
 
 void StoreEnv::bound_variable(const void* var, Value& out) {
-  out = value_of(*static_cast<const vars::Variable*>(var));
+  // A scalar is copied into the room `out` has (a text read row after row).
+  const auto& v = *static_cast<const vars::Variable*>(var);
+  if (const Value* s = v.scalar())
+    out = *s;
+  else
+    out = value_of(v);
 }
 
 bool StoreEnv::set_variable(std::string_view name, const Value& v) {

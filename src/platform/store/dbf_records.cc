@@ -152,6 +152,25 @@ void DbfTable::hold_reads(bool on) {
 // While nobody else can write, records come from the cache; our own writes
 // keep it current.
 bool DbfTable::read_cached(uint32_t recno) {
+  // The common held read of a shared table: the mapping covers the record
+  // and the cache holds the hold's copies alone, so one look finds the copy
+  // or makes it (as find, held_mapping and keep below would).
+  if (!read_once_ && held_ && rcache_.singles_only() && map_ && map_coherent_ && !map_refused_ &&
+      recno - 1 < h_.count && record_offset(recno + 1) <= map_len_ && !sole_writer()) {
+    bool copied = false;
+    const char* m = map_ + record_offset(recno);
+    const char* kept = rcache_.find_or_keep(recno, m, !hinted_, copied);
+    if (kept && !copied) return view_ = kept, true;
+    hinted_ = false;
+    touch();
+    if (!kept) rec_.assign(m, h_.record_len);
+    view_ = kept;
+    if (!file_.map_cut()) return true;
+    if (kept) rcache_.drop(recno);
+    view_ = nullptr;
+    unmap_records();
+    return read_block(recno);
+  }
   if (const char* p = rcache_.find(recno)) {
     view_ = p;
     return true;
@@ -169,6 +188,10 @@ bool DbfTable::read_cached(uint32_t recno) {
     view_ = nullptr;
     unmap_records();
   }
+  return read_block(recno);
+}
+
+bool DbfTable::read_block(uint32_t recno) {
   if (!rcache_.worth_a_block()) return read_into(recno, rec_);
   const RecordCache::Span sp = rcache_.span_for(recno, h_.count);
   char* into = rcache_.fill(sp);

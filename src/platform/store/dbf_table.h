@@ -232,6 +232,8 @@ class DbfTable final : public Table {
   // Reading into rec_ makes it the loaded record again.
   bool read_into(uint32_t recno, std::string& buf);
   bool read_cached(uint32_t recno);
+  // A miss of the cache read from the file: its block, or the record alone.
+  bool read_block(uint32_t recno);
   bool read_fresh(uint32_t recno);
   void update_cache(uint32_t recno, const char* rec);
   void drop_cache() {

@@ -69,15 +69,8 @@ void RecordCache::grow_singles() {
   }
 }
 
-const char* RecordCache::keep(uint32_t recno, const char* rec, bool ahead) {
-  if (record_len_ == 0 || recno == 0) return nullptr;
-  if ((singles_used_ + 1) * 2 > single_table_.size()) grow_singles();
-  // One probe finds the record's entry or the free one it goes to: keep()
-  // follows a find() that missed, so the record is seldom held already.
-  const size_t mask = single_table_.size() - 1;
-  size_t i = (recno * 0x9E3779B1u) & mask;
-  while (single_table_[i].round == round_ && single_table_[i].recno != recno) i = (i + 1) & mask;
-  SingleEntry& e = single_table_[i];
+inline const char* RecordCache::copy_in(SingleEntry& e, uint32_t recno, const char* rec,
+                                       bool ahead) {
   char* at = nullptr;
   if (e.round == round_ && e.index != kDropped) {
     at = single_at(e.index);
@@ -101,6 +94,33 @@ const char* RecordCache::keep(uint32_t recno, const char* rec, bool ahead) {
   const bool forward = recno == last_kept_ + 1;
   last_kept_ = recno;
   if (forward && ahead) prefetch_bytes(rec + record_len_, record_len_);
+  return at;
+}
+
+const char* RecordCache::keep(uint32_t recno, const char* rec, bool ahead) {
+  if (record_len_ == 0 || recno == 0) return nullptr;
+  if ((singles_used_ + 1) * 2 > single_table_.size()) grow_singles();
+  // One probe finds the record's entry or the free one it goes to: keep()
+  // follows a find() that missed, so the record is seldom held already.
+  const size_t mask = single_table_.size() - 1;
+  size_t i = (recno * 0x9E3779B1u) & mask;
+  while (single_table_[i].round == round_ && single_table_[i].recno != recno) i = (i + 1) & mask;
+  return copy_in(single_table_[i], recno, rec, ahead);
+}
+
+const char* RecordCache::find_or_keep(uint32_t recno, const char* rec, bool ahead, bool& copied) {
+  copied = false;
+  if (record_len_ == 0 || recno == 0) return nullptr;
+  if ((singles_used_ + 1) * 2 > single_table_.size()) grow_singles();
+  const size_t mask = single_table_.size() - 1;
+  size_t i = (recno * 0x9E3779B1u) & mask;
+  while (single_table_[i].round == round_ && single_table_[i].recno != recno) i = (i + 1) & mask;
+  SingleEntry& e = single_table_[i];
+  const bool held = e.round == round_ && e.index != kDropped;
+  count(held);
+  if (held) return single_at(e.index);
+  const char* at = copy_in(e, recno, rec, ahead);
+  copied = at != nullptr;
   return at;
 }
 

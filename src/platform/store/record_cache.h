@@ -73,6 +73,13 @@ class RecordCache {
   // Lets go of the copy keep() made of `recno` (it proved wrong).
   void drop(uint32_t recno);
 
+  // No block nor run held: only copies kept one by one (a hold's).
+  bool singles_only() const { return run_n_ == 0 && lit_.empty() && !lit_all_; }
+  // find() and, on a miss, keep() of `rec` in one look, for singles_only():
+  // the copy held of `recno` (`copied` false) or the one made now (true);
+  // null past the budget, with nothing kept.
+  const char* find_or_keep(uint32_t recno, const char* rec, bool ahead, bool& copied);
+
   // A record written by the table: a held copy follows it, and a block that
   // ends right before it grows by it (an append).
   void written(uint32_t recno, const char* rec);
@@ -139,6 +146,9 @@ class RecordCache {
            size_t{index % kSinglesPerChunk} * record_len_;
   }
   SingleEntry* single_entry(uint32_t recno) const;
+  // The copy of `rec` made for `recno` (keep() and find_or_keep()).
+  [[gnu::always_inline]] inline const char* copy_in(SingleEntry& e, uint32_t recno,
+                                                     const char* rec, bool ahead);
   char* single_of(uint32_t recno) const {
     if (singles_used_ == 0) return nullptr;
     const SingleEntry* e = single_entry(recno);

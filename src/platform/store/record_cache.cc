@@ -170,7 +170,7 @@ void RecordCache::ahead(uint32_t recno) {
 const char* RecordCache::find(uint32_t recno) {
   if (record_len_ == 0 || recno == 0) return nullptr;
   // No block nor run held (a hold's copies only): nothing to look ahead in.
-  if (run_n_ == 0 && lit_.empty() && !lit_all_) {
+  if (singles_only()) {
     const char* single = single_of(recno);
     count(single != nullptr);
     return single;

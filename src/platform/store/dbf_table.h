@@ -85,7 +85,8 @@ class DbfTable final : public Table {
   bool read(uint32_t recno) override;
   bool load_copy(uint32_t recno, std::string_view raw) override;
   void hold_reads(bool on) override;
-  // As when the hold's room for copies is spent.
+  // As when the hold's room for copies is spent; a record in the mapping is
+  // read where it lies, until the next read or the hold's end.
   void read_once(bool on) override { read_once_ = on; }
   const char* in_memory(uint32_t r) override {
     if (r - 1 >= h_.count || r == unwritten_ || in_tail(r) || in_pending(r) || other_pending())
@@ -234,6 +235,7 @@ class DbfTable final : public Table {
   bool read_cached(uint32_t recno);
   // A miss of the cache read from the file: its block, or the record alone.
   bool read_block(uint32_t recno);
+  bool whole_in_mapping(const char* m) const;
   bool read_fresh(uint32_t recno);
   void update_cache(uint32_t recno, const char* rec);
   void drop_cache() {

@@ -182,9 +182,11 @@ void Session::hold_reads(bool on) {
     return;
   }
   // Of the open areas (30-60 in a program) a hold reads a few: only those let go.
-  hold_now_ = 0;
+  const bool once = once_hold_ == hold_now_;
+  hold_now_ = once_hold_ = 0;
   for (WorkArea* wa : joined_) {
     wa->held_in = 0;
+    if (once) wa->table->read_once(false);
     wa->table->hold_reads(false);
     if (wa->indexes) wa->indexes->hold_reads(false);
   }
@@ -198,11 +200,18 @@ void Session::cover_changes(bool on) {
   cover_pending(on);
 }
 
+void Session::hold_reads_once() {
+  if (read_holds_ != 1 || once_hold_ == hold_now_) return;
+  once_hold_ = hold_now_;
+  for (WorkArea* wa : joined_) wa->table->read_once(true);
+}
+
 void Session::join_hold(WorkArea& wa) {
   if (hold_now_ == 0) return;
   wa.held_in = hold_now_;
   joined_.push_back(&wa);
   wa.table->hold_reads(true);
+  if (once_hold_ == hold_now_) wa.table->read_once(true);
   if (wa.indexes) wa.indexes->hold_reads(true);
 }
 

@@ -122,6 +122,9 @@ class Session {
   // An area joins the hold when the hold first reads through it (join());
   // only the areas joined are let go at its end.
   void hold_reads(bool on);
+  // The outermost hold in force reads what it shows once (a screenful
+  // painted): the tables it joins keep no copies (Table::read_once).
+  void hold_reads_once();
   // Joins `wa` to the hold in force, if any and not yet; the session's own
   // reads do so themselves, a caller reading through the area's table or
   // orders directly may call it first.
@@ -283,6 +286,7 @@ class Session {
   int read_holds_ = 0;
   int covered_ = 0;
   uint64_t hold_now_ = 0;  // the outer hold in force (0: none)
+  uint64_t once_hold_ = 0;  // the outer hold that reads once (0: none)
   uint64_t holds_ = 0;     // outer holds so far
   std::vector<WorkArea*> joined_;  // the areas the hold in force has joined
   // Failures met under a hold reach the handler after it, with no lock kept.

@@ -163,7 +163,9 @@ class Table {
   // ending the hold forgets the copies.
   virtual void hold_reads(bool on) { (void)on; }
   // Under a hold, a pass that reads each record it needs once keeps no copy
-  // of it for a read again: a record read again is read from the file.
+  // of it for a read again: a record read again is read from the file. The
+  // loaded record may then show the file as it stands until the next read
+  // (where the file is mapped); the hold's end makes it a copy again.
   virtual void read_once(bool on) { (void)on; }
   // A record about to be read: where records lie in memory, its bytes are
   // asked for now (a hint; nothing is read or checked).

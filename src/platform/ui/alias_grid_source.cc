@@ -372,6 +372,8 @@ void AliasGridSource::reading_screen(bool on) {
   // The record goes back before the hold ends, read from what the hold read.
   if (on) {
     cx_.session->hold_reads(true);
+    // Each record is read once for the screenful: the columns read it then.
+    cx_.session->hold_reads_once();
     if (screen_depth_++ == 0) {
       screen_keep_ = std::make_unique<Keep>(*this, area());
     }

@@ -180,6 +180,23 @@ TEST_F(ReadHoldTest, WithinAHoldARecordReadAgainIsItsCopyAndACutFileFailsTheRead
     EXPECT_EQ(name_now(), "t3") << "no copy kept";
     t->read_once(false);
   }
+  {
+    // Read where the mapping shows it, the loaded record is a copy again once
+    // the hold ends: a later write shows only when the record is read.
+    {
+      ReadHold hold(*s);
+      s->hold_reads_once();
+      ASSERT_TRUE(s->go(3));
+      EXPECT_EQ(name_now(), "t3");
+    }
+    OsFile f;
+    ASSERT_EQ(f.open(path, OsFile::Access::ReadWrite), OsFile::OpenResult::Ok);
+    ASSERT_TRUE(f.write_at(header_len + 2 * record_len + 1 + 6, "obce", 4));
+    EXPECT_EQ(name_now(), "t3") << "the record as it was read";
+    ASSERT_TRUE(s->go(3));
+    EXPECT_EQ(name_now(), "obce");
+    ASSERT_TRUE(f.write_at(header_len + 2 * record_len + 1 + 6, "t3  ", 4));
+  }
   const int errors_before = cx.errors().count();
   std::filesystem::resize_file(path, header_len + 100 * record_len);
   {
@@ -188,6 +205,24 @@ TEST_F(ReadHoldTest, WithinAHoldARecordReadAgainIsItsCopyAndACutFileFailsTheRead
     EXPECT_FALSE(s->go(150));
   }
   EXPECT_GT(cx.errors().count(), errors_before);
+  // Cut short while a hold reads the mapping, the file fails the read, also
+  // where records are read in place.
+  for (const bool once : {false, true}) {
+    SCOPED_TRACE(once ? "read once" : "copies");
+    {
+      OsFile f;
+      ASSERT_EQ(f.open(path, OsFile::Access::ReadWrite), OsFile::OpenResult::Ok);
+      ASSERT_TRUE(f.write_at(0, bytes.data(), bytes.size()));
+    }
+    ReadHold first(*s);
+    if (once) s->hold_reads_once();
+    ASSERT_TRUE(s->go(120));
+    const int errors_then = cx.errors().count();
+    std::filesystem::resize_file(path, header_len + 100 * record_len);
+    EXPECT_TRUE(s->go(50));
+    EXPECT_FALSE(s->go(150));
+    EXPECT_GT(cx.errors().count(), errors_then);
+  }
   {
     OsFile f;
     ASSERT_EQ(f.open(path, OsFile::Access::ReadWrite), OsFile::OpenResult::Ok);

@@ -183,7 +183,8 @@ std::string stock_text(Context& cx, T& t, const RecordFields& g, double& stan_ou
     const std::string typ(g.text(T::kTypZest));
     if (!(typ.starts_with("P") && var_flag(cx, "test_prd_stan"))) return " zestaw (" + typ + ")";
   }
-  const double stan = t.mg().num(T::kStan), dp = t.mg().num(T::kStanDp);
+  const char* card = t.mg().record();
+  const double stan = t.mg().num(card, T::kStan), dp = t.mg().num(card, T::kStanDp);
   stan_out = stan;
   dp_out = dp;
   given = true;
@@ -321,6 +322,7 @@ RecordFields::RecordFields(store::Session& s, const std::string& alias,
     s.dec = d.dec;
     s.kept = static_cast<uint32_t>(room);
     room += d.len;
+    room_end_ = std::max(room_end_, size_t{s.offset} + s.len);
   }
   kept_.resize(room);
 }
@@ -636,11 +638,12 @@ std::string test_stan(Context& cx, double ind, std::string_view tp_co) {
     t.set_num(T::kGlobStan, stan, given ? -1 : 0);
     t.set_num(T::kGlobStanDp, dp, given ? -1 : 0);
     const RecordFields& mg = t.mg();
-    const double cenas = mg.num(T::kCenas);
+    const char* card = mg.record();  // setting variables moves no table
+    const double cenas = mg.num(card, T::kCenas);
     t.set_num(T::kGlobCenas, cenas);
     t.set_num(T::kGlobCenar, cenas);
-    t.set_num(T::kGlobSmin, mg.num(T::kStanMin));
-    t.set_num(T::kGlobSmax, mg.num(T::kStanMax));
+    t.set_num(T::kGlobSmin, mg.num(card, T::kStanMin));
+    t.set_num(T::kGlobSmax, mg.num(card, T::kStanMax));
   }
   if (kind == 'K' && other_branches(cx, t, g.text(T::kKodProd)) > 0) out += "*";
   return out;

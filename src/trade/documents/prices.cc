@@ -71,11 +71,12 @@ struct Result {
 };
 
 void publish(T& t, const Result& r) {
-  t.set_num(T::kGlobCenar, r.cenar);
-  t.set_num(T::kGlobCenas, r.cenas);
-  t.set_num(T::kGlobCenab, r.cenab);
-  t.set_num(T::kGlobCenaz, r.cenaz);
-  t.set_num(T::kGlobCenah, r.cenah);
+  T::Nums(t)
+      .set(T::kGlobCenar, r.cenar)
+      .set(T::kGlobCenas, r.cenas)
+      .set(T::kGlobCenab, r.cenab)
+      .set(T::kGlobCenaz, r.cenaz)
+      .set(T::kGlobCenah, r.cenah);
   t.set_text(T::kGlobCs, r.customer ? "T" : "N");
 }
 

@@ -262,15 +262,44 @@ class LookupTables {
   // The test inline: a grid row sets a dozen of them, most to what they hold.
   [[gnu::always_inline]] void set_num(Var v, double x, int decimals = -1) {
     Value* at = var_at(v);
-    // Equal bits: 0 and -0 are told apart.
-    if (at && at->is_number() && at->decimals() == decimals &&
-        std::bit_cast<uint64_t>(at->number()) == std::bit_cast<uint64_t>(x))
-      return;
+    if (at && holds(*at, x, decimals)) return;
     put_num(at, v, x, decimals);
   }
   void set_text(Var v, std::string_view x);
+  // set_num() of several variables one after another, their places checked
+  // once (and again after one was missing): a grid row sets a dozen.
+  class Nums {
+   public:
+    explicit Nums(LookupTables& t) : t_(t), at_(t.var_places()) {}
+    [[gnu::always_inline]] Nums& set(Var v, double x, int decimals = -1) {
+      Value* at = at_ ? at_[v] : nullptr;
+      if (!at) {
+        t_.set_num(v, x, decimals);  // made by name: the places may have moved
+        at_ = t_.var_places();
+      } else if (!holds(*at, x, decimals)) {
+        at->set_number(x, decimals);
+      }
+      return *this;
+    }
+
+   private:
+    LookupTables& t_;
+    Value* const* at_;
+  };
 
  private:
+  // Equal bits: 0 and -0 are told apart.
+  [[gnu::always_inline]] static bool holds(const Value& at, double x, int decimals) {
+    return at.is_number() && at.decimals() == decimals &&
+           std::bit_cast<uint64_t>(at.number()) == std::bit_cast<uint64_t>(x);
+  }
+  // Every variable's place (var_at), null without a variable store.
+  Value* const* var_places() {
+    const vars::VarStore* st = cx_.vars.get();
+    if (!st) return nullptr;
+    if (st != var_store_ || st->layout() != var_layout_) find_vars(kGlobStan);
+    return var_at_;
+  }
   void bind();
   // vars_.get() of v as a place to set, from places found once while the
   // variables' layout stays.

@@ -147,7 +147,7 @@ store::WorkArea* AliasGridSource::walk_area() {
 
 void AliasGridSource::forget_rows() {
   // Only the slots taken are freed: a screenful takes a few dozen.
-  for (size_t i = 0; i < used_; ++i) slots_[pool_[i].slot] = 0;
+  for (size_t i = 0; i < used_; ++i) slots_[pool_[i]->slot] = 0;
   used_ = 0;
   last_row_ = nullptr;
 }
@@ -158,7 +158,7 @@ AliasGridSource::Row* AliasGridSource::find_row(uint32_t rec) {
   for (size_t i = slot_of(rec);; i = (i + 1) & (kRowSlots - 1)) {
     const uint32_t at = slots_[i];
     if (at == 0) return nullptr;
-    if (pool_[at - 1].rec == rec) return last_row_ = &pool_[at - 1];
+    if (Row* r = pool_[at - 1].get(); r->rec == rec) return last_row_ = r;
   }
 }
 
@@ -193,8 +193,8 @@ AliasGridSource::Row* AliasGridSource::load(store::WorkArea& wa, uint32_t rec) {
   ++reads_;
   if (used_ >= kCachedRows) forget_rows();
   if (slots_.empty()) slots_.assign(kRowSlots, 0);
-  if (pool_.size() <= used_) pool_.emplace_back();
-  Row& r = pool_[used_++];
+  if (pool_.size() <= used_) pool_.push_back(std::make_unique<Row>());
+  Row& r = *pool_[used_++];
   size_t i = slot_of(rec);
   while (slots_[i] != 0) i = (i + 1) & (kRowSlots - 1);
   slots_[i] = static_cast<uint32_t>(used_);

@@ -138,11 +138,11 @@ class AliasGridSource : public GridSource, private RowSequence {
   std::string alias_;
   RowPositions positions_;
   std::vector<Compiled> exprs_;
-  // The rows read since the last refresh: the first used_ of pool_ (a
-  // deque: rows handed out stay where they are), found through slots_
+  // The rows read since the last refresh: the first used_ of pool_ (each
+  // on its own: rows handed out stay where they are), found through slots_
   // (open addressing, a row's index + 1, 0 free). Rows keep their room
   // from one refresh to the next: a screenful allocates nothing.
-  std::deque<Row> pool_;
+  std::vector<std::unique_ptr<Row>> pool_;
   size_t used_ = 0;
   std::vector<uint32_t> slots_;
   // The row found or read last: a row's cells ask for it one after another.

@@ -155,7 +155,8 @@ void RowPositions::shift_float(int64_t by) {
 // The floating run starts right after the top run: it becomes part of it.
 void RowPositions::merge_float() {
   bool complete = float_at_end_;
-  for (uint32_t rec : float_) {
+  for (size_t i = 0; i < float_.size(); ++i) {
+    const uint32_t rec = float_[i];
     if (top_index_.find(rec)) {
       complete = false;
       break;

@@ -24,7 +24,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -125,13 +124,36 @@ class RowPositions {
   bool find_behind(uint32_t rec);
   bool find_ahead(uint32_t rec);
 
+  // The floating run's records, grown at both ends: two vectors (the front
+  // one reversed) keep their room from page to page, and a row is found
+  // without a deque's block arithmetic (a grid asks for every row it paints).
+  class RunRecords {
+   public:
+    void push_back(uint32_t rec) { back_.push_back(rec); }
+    void push_front(uint32_t rec) { front_.push_back(rec); }
+    uint32_t operator[](size_t i) const {
+      return i < front_.size() ? front_[front_.size() - 1 - i] : back_[i - front_.size()];
+    }
+    size_t size() const { return front_.size() + back_.size(); }
+    bool empty() const { return front_.empty() && back_.empty(); }
+    uint32_t front() const { return front_.empty() ? back_.front() : front_.back(); }
+    uint32_t back() const { return back_.empty() ? front_.front() : back_.back(); }
+    void clear() {
+      front_.clear();
+      back_.clear();
+    }
+
+   private:
+    std::vector<uint32_t> front_, back_;
+  };
+
   RowSequence& seq_;
   bool counted_ = false;
   bool exact_ = false;
   int64_t count_ = 0;
   std::vector<uint32_t> top_;
   RecordIndex top_index_;
-  std::deque<uint32_t> float_;
+  RunRecords float_;
   RecordIndex float_index_;  // ordinal; row = float_lo_ + ord - front_ord_
   int64_t float_lo_ = 0;
   int64_t front_ord_ = 0;

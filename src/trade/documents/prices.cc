@@ -37,11 +37,12 @@ GoodsCard goods_card(T& t, double ind, bool grouped) {
   const T::GoodsRecord g = t.goods(ind);
   if (!g.found) return {};
   const RecordFields& f = *g.fields;
+  const char* rec = f.record();
   GoodsCard c;
-  c.vat = f.num(T::kVat);
-  if (grouped) c.group = discount_group(std::string(f.text(T::kUzup)));
-  c.by_margin = f.text(T::kStatus1).starts_with("M");
-  if (c.by_margin) c.marza_2 = f.num(T::kMarza2);
+  c.vat = f.num(rec, T::kVat);
+  if (grouped) c.group = discount_group(std::string(f.text(rec, T::kUzup)));
+  c.by_margin = f.text(rec, T::kStatus1).starts_with("M");
+  if (c.by_margin) c.marza_2 = f.num(rec, T::kMarza2);
   return c;
 }
 
@@ -70,11 +71,12 @@ struct Result {
 };
 
 void publish(T& t, const Result& r) {
-  t.set_num(T::kGlobCenar, r.cenar);
-  t.set_num(T::kGlobCenas, r.cenas);
-  t.set_num(T::kGlobCenab, r.cenab);
-  t.set_num(T::kGlobCenaz, r.cenaz);
-  t.set_num(T::kGlobCenah, r.cenah);
+  T::Nums(t)
+      .set(T::kGlobCenar, r.cenar)
+      .set(T::kGlobCenas, r.cenas)
+      .set(T::kGlobCenab, r.cenab)
+      .set(T::kGlobCenaz, r.cenaz)
+      .set(T::kGlobCenah, r.cenah);
   t.set_text(T::kGlobCs, r.customer ? "T" : "N");
 }
 
@@ -120,10 +122,13 @@ class Pricing {
   // The card's prices and cost; false without a card.
   bool stock_card() {
     if (!t_.card(ind_)) return false;
-    const double cenas = mg_.num(T::kCenas), cenar = mg_.num(T::kCenar);
-    const double stan = mg_.num(T::kStan);
-    const double cenaz = mg_.num(T::kCenaz);
-    cost_ = stan != 0 ? mg_.num(T::kStanWz) / stan : cenaz != 0 ? cenaz : mg_.num(T::kCenad);
+    const char* card = mg_.record();
+    const double cenas = mg_.num(card, T::kCenas), cenar = mg_.num(card, T::kCenar);
+    const double stan = mg_.num(card, T::kStan);
+    const double cenaz = mg_.num(card, T::kCenaz);
+    cost_ = stan != 0    ? mg_.num(card, T::kStanWz) / stan
+            : cenaz != 0 ? cenaz
+                         : mg_.num(card, T::kCenad);
     r_.cenar = r_.cenas = cenas;
     r_.cenaz = cost_;
     r_.cenah = cenar;
@@ -140,8 +145,9 @@ class Pricing {
   // Level "Z", or goods priced by margin: no further rule.
   std::string early() {
     r_ = Result{0, 0, 0, cost_, 0, false};
-    r_.cenar = r_.cenas = mg_.num(T::kCenas);
-    r_.cenah = mg_.num(T::kCenar);
+    const char* card = mg_.record();
+    r_.cenar = r_.cenas = mg_.num(card, T::kCenas);
+    r_.cenah = mg_.num(card, T::kCenar);
     double price = cost_;
     if (g_.by_margin) {
       price = r2(cost_ / (1 - g_.marza_2 / 100));

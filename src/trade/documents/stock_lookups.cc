@@ -183,7 +183,8 @@ std::string stock_text(Context& cx, T& t, const RecordFields& g, double& stan_ou
     const std::string typ(g.text(T::kTypZest));
     if (!(typ.starts_with("P") && var_flag(cx, "test_prd_stan"))) return " zestaw (" + typ + ")";
   }
-  const double stan = t.mg().num(T::kStan), dp = t.mg().num(T::kStanDp);
+  const char* card = t.mg().record();
+  const double stan = t.mg().num(card, T::kStan), dp = t.mg().num(card, T::kStanDp);
   stan_out = stan;
   dp_out = dp;
   given = true;
@@ -321,6 +322,7 @@ RecordFields::RecordFields(store::Session& s, const std::string& alias,
     s.dec = d.dec;
     s.kept = static_cast<uint32_t>(room);
     room += d.len;
+    room_end_ = std::max(room_end_, size_t{s.offset} + s.len);
   }
   kept_.resize(room);
 }
@@ -623,24 +625,27 @@ std::string test_stan(Context& cx, double ind, std::string_view tp_co) {
   if (g.text(T::kUzup).starts_with("U")) return kind == 'K' ? "usługa" : "";
   std::string out;
   if (!t.card(ind)) {
-    t.set_num(T::kGlobStan, 0, 0);
-    t.set_num(T::kGlobStanDp, 0, 0);
-    t.set_num(T::kGlobSmin, 0, 0);
-    t.set_num(T::kGlobSmax, 0, 0);
+    T::Nums(t)
+        .set(T::kGlobStan, 0, 0)
+        .set(T::kGlobStanDp, 0, 0)
+        .set(T::kGlobSmin, 0, 0)
+        .set(T::kGlobSmax, 0, 0);
     if (kind != 'L' && kind != 'M' && kind != 'Z') out = "---.--";
   } else {
     // glob_stan and glob_stan_dp: the card's when its stock text was given, else 0.
     double stan = 0, dp = 0;
     bool given = false;
     out = card_text(cx, t, g, kind, stan, dp, given);
-    t.set_num(T::kGlobStan, stan, given ? -1 : 0);
-    t.set_num(T::kGlobStanDp, dp, given ? -1 : 0);
     const RecordFields& mg = t.mg();
-    const double cenas = mg.num(T::kCenas);
-    t.set_num(T::kGlobCenas, cenas);
-    t.set_num(T::kGlobCenar, cenas);
-    t.set_num(T::kGlobSmin, mg.num(T::kStanMin));
-    t.set_num(T::kGlobSmax, mg.num(T::kStanMax));
+    const char* card = mg.record();  // setting variables moves no table
+    const double cenas = mg.num(card, T::kCenas);
+    T::Nums(t)
+        .set(T::kGlobStan, stan, given ? -1 : 0)
+        .set(T::kGlobStanDp, dp, given ? -1 : 0)
+        .set(T::kGlobCenas, cenas)
+        .set(T::kGlobCenar, cenas)
+        .set(T::kGlobSmin, mg.num(card, T::kStanMin))
+        .set(T::kGlobSmax, mg.num(card, T::kStanMax));
   }
   if (kind == 'K' && other_branches(cx, t, g.text(T::kKodProd)) > 0) out += "*";
   return out;

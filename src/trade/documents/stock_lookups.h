@@ -65,9 +65,27 @@ class RecordFields {
   const Value& val(size_t k) const;
   // Inline while the bytes are those decoded last: a grid row reads some
   // twenty fields, most of them again.
-  [[gnu::always_inline]] double num(size_t k) const {
+  [[gnu::always_inline]] double num(size_t k) const { return num(record(), k); }
+  // The loaded record's bytes, null when they are not kept (the bound
+  // fields answer then): found once for the fields read one after another
+  // while the alias stays on its record, then handed to num() and text().
+  [[gnu::always_inline]] const char* record() const {
+    const store::WorkArea* wa = f_.area();
+    if (!wa || wa->eof) return nullptr;
+    const store::Table* t = wa->table.get();
+    std::string_view raw;
+    if (t == dbf_) {  // the final class: both calls inline
+      if (dbf_->recno() == 0) return nullptr;
+      raw = dbf_->raw();
+    } else {
+      if (t->recno() == 0) return nullptr;
+      raw = t->raw();
+    }
+    return raw.size() >= room_end_ ? raw.data() : nullptr;
+  }
+  [[gnu::always_inline]] double num(const char* rec, size_t k) const {
     const Slot& s = slots_[k];
-    const char* p = bytes_of(s);
+    const char* p = bytes_at(rec, s);
     if (p && (s.decoded & kNumber) && bytes::same(p, kept_.data() + s.kept, s.len))
       return s.number;
     return num_read(k, p);
@@ -77,10 +95,11 @@ class RecordFields {
   // The same text as a view, valid until the record moves or the field is
   // read again: a field of plain ASCII is seen in the record itself, with
   // nothing copied (a text only compared, or copied once where it goes).
-  [[gnu::always_inline]] std::string_view text(size_t k) const {
+  [[gnu::always_inline]] std::string_view text(size_t k) const { return text(record(), k); }
+  [[gnu::always_inline]] std::string_view text(const char* rec, size_t k) const {
     const Slot& s = slots_[k];
     if (s.type == 'C')
-      if (const char* p = bytes_of(s); p && text::utf8::ascii(p, s.len)) return {p, s.len};
+      if (const char* p = bytes_at(rec, s); p && text::utf8::ascii(p, s.len)) return {p, s.len};
     return txt(k);
   }
   bool open() const { return f_.open(); }
@@ -104,19 +123,11 @@ class RecordFields {
   // The slot's bytes in the loaded record; null when it is not kept or no
   // record is loaded (the bound fields answer then).
   [[gnu::always_inline]] const char* bytes_of(const Slot& s) const {
-    const store::WorkArea* wa = f_.area();
-    if (s.len == 0 || !wa || wa->eof) return nullptr;
-    const store::Table* t = wa->table.get();
-    std::string_view raw;
-    if (t == dbf_) {  // the final class: both calls inline
-      if (dbf_->recno() == 0) return nullptr;
-      raw = dbf_->raw();
-    } else {
-      if (t->recno() == 0) return nullptr;
-      raw = t->raw();
-    }
-    if (raw.size() < size_t{s.offset} + s.len) return nullptr;
-    return raw.data() + s.offset;
+    return s.len == 0 ? nullptr : bytes_at(record(), s);
+  }
+  // The same in record rec (record()).
+  [[gnu::always_inline]] static const char* bytes_at(const char* rec, const Slot& s) {
+    return rec && s.len != 0 ? rec + s.offset : nullptr;
   }
   // num() of bytes p (bytes_of) that are not those decoded last.
   double num_read(size_t k, const char* p) const;
@@ -132,6 +143,8 @@ class RecordFields {
   // The bytes the slots decoded last, one field after another: one block
   // whose room serves every record.
   mutable std::string kept_;
+  // Where the last kept slot ends in the record: a shorter one keeps none.
+  size_t room_end_ = 0;
   mutable Value uncached_;
 };
 
@@ -249,15 +262,44 @@ class LookupTables {
   // The test inline: a grid row sets a dozen of them, most to what they hold.
   [[gnu::always_inline]] void set_num(Var v, double x, int decimals = -1) {
     Value* at = var_at(v);
-    // Equal bits: 0 and -0 are told apart.
-    if (at && at->is_number() && at->decimals() == decimals &&
-        std::bit_cast<uint64_t>(at->number()) == std::bit_cast<uint64_t>(x))
-      return;
+    if (at && holds(*at, x, decimals)) return;
     put_num(at, v, x, decimals);
   }
   void set_text(Var v, std::string_view x);
+  // set_num() of several variables one after another, their places checked
+  // once (and again after one was missing): a grid row sets a dozen.
+  class Nums {
+   public:
+    explicit Nums(LookupTables& t) : t_(t), at_(t.var_places()) {}
+    [[gnu::always_inline]] Nums& set(Var v, double x, int decimals = -1) {
+      Value* at = at_ ? at_[v] : nullptr;
+      if (!at) {
+        t_.set_num(v, x, decimals);  // made by name: the places may have moved
+        at_ = t_.var_places();
+      } else if (!holds(*at, x, decimals)) {
+        at->set_number(x, decimals);
+      }
+      return *this;
+    }
+
+   private:
+    LookupTables& t_;
+    Value* const* at_;
+  };
 
  private:
+  // Equal bits: 0 and -0 are told apart.
+  [[gnu::always_inline]] static bool holds(const Value& at, double x, int decimals) {
+    return at.is_number() && at.decimals() == decimals &&
+           std::bit_cast<uint64_t>(at.number()) == std::bit_cast<uint64_t>(x);
+  }
+  // Every variable's place (var_at), null without a variable store.
+  Value* const* var_places() {
+    const vars::VarStore* st = cx_.vars.get();
+    if (!st) return nullptr;
+    if (st != var_store_ || st->layout() != var_layout_) find_vars(kGlobStan);
+    return var_at_;
+  }
   void bind();
   // vars_.get() of v as a place to set, from places found once while the
   // variables' layout stays.

@@ -162,17 +162,19 @@ bool Cursor::step_cached() {
   NodeStore& st = tag_->store();
   if (generation_ != st.generation() || !st.reads_current() || !tag_->current()) return false;
   const TreeShape& shape = tag_->tree().shape();
-  if (Node* n = st.held(leaf_)) {
-    if (n->key_len != shape.key_len || n->fill != shape.fill || index_ + 1 >= n->count)
+  // A page cached is not held decoded: the stored way is tried first.
+  const RawPage* page = place_ < PagePlaces::kKept ? st.cached_page(leaf_) : nullptr;
+  if (!page) {
+    Node* n = st.held(leaf_);
+    if (!n || n->key_len != shape.key_len || n->fill != shape.fill || index_ + 1 >= n->count)
       return false;
     heading(1);
     return settle(true, {n, index_ + 1}, State::AfterEnd);
   }
-  if (place_ >= PagePlaces::kKept || key_.size() != static_cast<size_t>(shape.key_len))
-    return false;
   PagePlace& kept = page_places.at[place_];
-  const RawPage* page = st.cached_page(leaf_);
-  if (!page || !is_place(kept, st, generation_, *page, leaf_) || kept.index != index_) return false;
+  if (key_.size() != static_cast<size_t>(shape.key_len) ||
+      !is_place(kept, st, generation_, *page, leaf_) || kept.index != index_)
+    return false;
   uint32_t rec = 0, ahead = 0;
   if (!next_in_page(page->bytes, kept.walk, index_, kept.pos,
                     reinterpret_cast<uint8_t*>(key_.data()), rec, ahead))
@@ -193,8 +195,7 @@ bool Cursor::seek(std::string_view key, uint32_t recno) {
   return settle(tag_->tree().seek_entry(tag_->fit(key), recno, p), p, State::AfterEnd);
 }
 
-bool Cursor::next() {
-  if (state_ == State::On && step_cached()) return true;
+bool Cursor::step_on() {
   if (state_ == State::BeforeStart) return first();
   if (state_ != State::On) return false;
   TagSession s(*tag_, false, "SKIP");

@@ -63,7 +63,7 @@ class Cursor {
   // First entry >= (key, recno) in tag order.
   bool seek(std::string_view key, uint32_t recno);
   // From past the end, prev() goes to the last entry.
-  bool next();
+  bool next() { return (state_ == State::On && step_cached()) || step_on(); }
   bool prev();
 
   bool valid() const { return state_ == State::On; }
@@ -80,6 +80,8 @@ class Cursor {
   // next() within the leaf from what is cached alone, with no session;
   // false when that cannot answer (the slow way then does).
   bool step_cached();
+  // next() the way that opens a session.
+  bool step_on();
   // Keeps where a seek found its entry in a stored leaf (`pos`: where its
   // key bytes lie) for the walk on from there.
   void keep_seek_place(uint32_t pos);

@@ -561,13 +561,9 @@ void IndexSet::enter_runs() {
   run_bytes_ = 0;
 }
 
-TagBinding* IndexSet::tag_to_read(int n) {
-  if (n < 1 || n > count()) return nullptr;
-  join_hold();
+void IndexSet::enter_waiting(size_t t) {
   settle_record();
-  if (run_bytes_ != 0 && static_cast<size_t>(n - 1) < runs_.size())
-    enter_run(static_cast<size_t>(n - 1));
-  return &tags_[static_cast<size_t>(n - 1)];
+  if (run_bytes_ != 0 && t < runs_.size()) enter_run(t);
 }
 
 void IndexSet::enter_run(size_t t) {

@@ -71,8 +71,14 @@ class IndexSet : public TableObserver {
   TagBinding* tag(int n);  // 1-based; null outside 1..count
   TagBinding* find(std::string_view name);
   // Tag n as tag() gives it for reading that tag alone: only its own waiting
-  // keys are entered, the other tags' runs keep growing.
-  TagBinding* tag_to_read(int n);
+  // keys are entered, the other tags' runs keep growing. Inline: asked at
+  // every step of a walk, where mostly nothing waits.
+  TagBinding* tag_to_read(int n) {
+    if (n < 1 || static_cast<size_t>(n) > tags_.size()) return nullptr;
+    if (hold_area_) join_hold();
+    if (pending_recno_ != 0 || run_bytes_ != 0) enter_waiting(static_cast<size_t>(n - 1));
+    return &tags_[static_cast<size_t>(n - 1)];
+  }
   int number_of(std::string_view name) const;  // 0 when there is none
 
   // INDEX ON key TAG name [FOR cond] [DESCENDING]: builds the tag from every
@@ -191,6 +197,8 @@ class IndexSet : public TableObserver {
   bool check_built(TagBinding& b, const cdx::KeyList& keys);
   bool damaged(const std::filesystem::path& p, const char* statement);
   void join_hold();
+  // What waits for tag `t` (0-based) to be read: the append's keys, the tag's run.
+  void enter_waiting(size_t t);
 
   // Appends of the table waiting in a run go out before index pages that
   // may hold their keys: a key never reaches the disk before its record.

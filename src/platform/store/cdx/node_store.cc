@@ -530,12 +530,6 @@ Node* NodeStore::node(uint32_t offset, const TreeShape& s) {
   return nodes_.put(std::move(n));
 }
 
-Node* NodeStore::held(uint32_t offset) {
-  Node* n = offset % kPageSize == 0 ? nodes_.find(offset) : nullptr;
-  if (n) n->used = ++tick_;
-  return n;
-}
-
 RawPage* NodeStore::stored_page(uint32_t offset) {
   if (offset % kPageSize != 0 || nodes_.find(offset)) return nullptr;
   if (RawPage* p = pages_.find(offset)) {

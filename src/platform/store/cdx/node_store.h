@@ -95,6 +95,17 @@ class NodeStore {
   bool begin(bool write, const char* op);
   void end();
   bool in_session() const { return depth_ > 0; }
+  // A read session begun now would trust the cache as it is, with no lock
+  // taken and no check of the file: inside a session, under a hold of
+  // reads that has checked, under the table lock once checked, or in
+  // exclusive use once read. A step may then read what is cached without
+  // a session.
+  bool reads_current() const {
+    if (depth_ > 0) return true;
+    if (opts_.exclusive) return seen_valid_;
+    if (table_locked_) return checked_under_lock_ && !held_lock_;
+    return hold_ && held_lock_;
+  }
   bool writing() const { return depth_ > 0 && write_; }
   // Told by the table layer when its whole-table lock is taken or let go.
   void set_table_locked(bool held);
@@ -112,7 +123,11 @@ class NodeStore {
 
   Node* node(uint32_t offset, const TreeShape& s);
   // The node if it is held decoded (null otherwise); nothing is read.
-  Node* held(uint32_t offset);
+  Node* held(uint32_t offset) {
+    Node* n = offset % kPageSize == 0 ? nodes_.find(offset) : nullptr;
+    if (n) n->used = ++tick_;
+    return n;
+  }
   // The stored page of a node that is not held decoded, read into the page
   // cache when needed; null when it is decoded or cannot be read. Valid until
   // the next node() or new_node() call; a change in it needs touch_page().

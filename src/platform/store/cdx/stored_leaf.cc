@@ -31,15 +31,7 @@ uint32_t mask_of(int bits) {
 
 // The helpers below run for every entry of every leaf an append touches.
 [[gnu::always_inline]] inline uint64_t entry_at(const uint8_t* page, uint32_t i, int bytes) {
-  const uint8_t* e = page + 24 + i * static_cast<uint32_t>(bytes);
-  if (e + 8 <= page + kPageSize && std::endian::native == std::endian::little) {
-    uint64_t v;
-    std::memcpy(&v, e, 8);
-    return v;
-  }
-  uint64_t v = 0;
-  for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
-  return v;
+  return stored_entry(page, i, bytes);
 }
 
 // How far the key of an entry agrees with the first `n` bytes of `key`,
@@ -166,30 +158,6 @@ bool key_place(const uint8_t* page, const LeafWalk& w, uint32_t index, uint32_t&
     at -= w.key_len - dup - trail;
     if (at < w.floor) return false;
   }
-  pos = static_cast<uint32_t>(at);
-  return true;
-}
-
-bool next_in_page(const uint8_t* page, const LeafWalk& w, uint32_t index, uint32_t& pos,
-                  uint8_t* key, uint32_t& rec, uint32_t& ahead_rec) {
-  const uint32_t i = index + 1;
-  if (i >= w.count || pos > kPageSize) return false;
-  const uint64_t v = entry_at(page, i, w.bytes) & w.v_mask;
-  const int dup = static_cast<int>((v >> w.rec_bits) & w.dup_mask);
-  const int trail = static_cast<int>((v >> (w.rec_bits + w.dup_bits)) & w.trail_mask);
-  if (dup + trail > w.key_len) return false;
-  const int stored = w.key_len - dup - trail;
-  const int at = static_cast<int>(pos) - stored;
-  if (at < w.floor) return false;
-  // The bytes it shares with the key before it are in `key` already; the
-  // rest are a few, copied as bytes.
-  for (int b = 0; b < stored; ++b) key[dup + b] = page[at + b];
-  for (int b = dup + stored; b < w.key_len; ++b) key[b] = static_cast<uint8_t>(w.fill);
-  rec = static_cast<uint32_t>(v) & w.rec_mask;
-  const uint32_t further = i + LeafWalk::kAhead;
-  ahead_rec = further < w.count
-                  ? static_cast<uint32_t>(entry_at(page, further, w.bytes) & w.v_mask) & w.rec_mask
-                  : 0;
   pos = static_cast<uint32_t>(at);
   return true;
 }

@@ -19,7 +19,9 @@
 // (which would change the parent's key). The page is then byte for byte what
 // decoding, inserting and encoding would give. On false the page is untouched.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/store/cdx/cdx_node.h"
 
@@ -49,6 +51,8 @@ bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, s
 // `key`, its record number, its bytes' place into `pos`, and the record
 // number kAhead entries further on (0 past the leaf's end). Both are false
 // on the leaf's last entry and where the counts cannot be a key's.
+// first_in_page() is next_in_page() onto the leaf's first entry: `key`
+// need hold nothing before. Inline: a walk's every step is one.
 struct LeafWalk {
   static constexpr uint32_t kAhead = 4;
   uint32_t count = 0;
@@ -60,8 +64,57 @@ struct LeafWalk {
   bool read(const uint8_t* page, const TreeShape& s);
 };
 bool key_place(const uint8_t* page, const LeafWalk& w, uint32_t index, uint32_t& pos);
-bool next_in_page(const uint8_t* page, const LeafWalk& w, uint32_t index, uint32_t& pos,
-                  uint8_t* key, uint32_t& rec, uint32_t& ahead_rec);
+
+// Entry `i` of a leaf page as a little-endian integer (its low `bytes`
+// bytes are the entry).
+[[gnu::always_inline]] inline uint64_t stored_entry(const uint8_t* page, uint32_t i, int bytes) {
+  const uint8_t* e = page + 24 + i * static_cast<uint32_t>(bytes);
+  if (e + 8 <= page + kPageSize && std::endian::native == std::endian::little) {
+    uint64_t v;
+    std::memcpy(&v, e, 8);
+    return v;
+  }
+  uint64_t v = 0;
+  for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+  return v;
+}
+
+// Entry `i`, whose stored bytes end at `pos`, over `key` (holding entry
+// i - 1's key; nothing for entry 0, which shares no bytes).
+[[gnu::always_inline]] inline bool entry_in_page(const uint8_t* page, const LeafWalk& w,
+                                                 uint32_t i, uint32_t& pos, uint8_t* key,
+                                                 uint32_t& rec, uint32_t& ahead_rec) {
+  if (i >= w.count || pos > kPageSize) return false;
+  const uint64_t v = stored_entry(page, i, w.bytes) & w.v_mask;
+  const int dup = i ? static_cast<int>((v >> w.rec_bits) & w.dup_mask) : 0;
+  const int trail = static_cast<int>((v >> (w.rec_bits + w.dup_bits)) & w.trail_mask);
+  if (dup + trail > w.key_len) return false;
+  const int stored = w.key_len - dup - trail;
+  const int at = static_cast<int>(pos) - stored;
+  if (at < w.floor) return false;
+  // The bytes it shares with the key before it are in `key` already; the
+  // rest are a few, copied as bytes.
+  for (int b = 0; b < stored; ++b) key[dup + b] = page[at + b];
+  for (int b = dup + stored; b < w.key_len; ++b) key[b] = static_cast<uint8_t>(w.fill);
+  rec = static_cast<uint32_t>(v) & w.rec_mask;
+  const uint32_t further = i + LeafWalk::kAhead;
+  ahead_rec = further < w.count
+                  ? static_cast<uint32_t>(stored_entry(page, further, w.bytes) & w.v_mask) &
+                        w.rec_mask
+                  : 0;
+  pos = static_cast<uint32_t>(at);
+  return true;
+}
+
+inline bool next_in_page(const uint8_t* page, const LeafWalk& w, uint32_t index, uint32_t& pos,
+                         uint8_t* key, uint32_t& rec, uint32_t& ahead_rec) {
+  return entry_in_page(page, w, index + 1, pos, key, rec, ahead_rec);
+}
+inline bool first_in_page(const uint8_t* page, const LeafWalk& w, uint32_t& pos, uint8_t* key,
+                          uint32_t& rec, uint32_t& ahead_rec) {
+  pos = kPageSize;
+  return entry_in_page(page, w, 0, pos, key, rec, ahead_rec);
+}
 // An entry of a leaf where it is stored: its index, where its stored key
 // bytes begin, its trailing count, and (for `after`) its key and record.
 struct PageEntry {

@@ -63,7 +63,7 @@ class Cursor {
   // First entry >= (key, recno) in tag order.
   bool seek(std::string_view key, uint32_t recno);
   // From past the end, prev() goes to the last entry.
-  bool next();
+  bool next() { return (state_ == State::On && step_cached()) || step_on(); }
   bool prev();
 
   bool valid() const { return state_ == State::On; }
@@ -77,9 +77,24 @@ class Cursor {
  private:
   enum class State { None, On, AfterEnd, BeforeStart };
   bool settle(bool ok, const Tree::Pos& p, State off_end);
+  // next() within the leaf from what is cached alone, with no session;
+  // false when that cannot answer (the slow way then does).
+  bool step_cached();
+  // next() the way that opens a session.
+  bool step_on();
+  // Keeps where a seek found its entry in a stored leaf (`pos`: where its
+  // key bytes lie) for the walk on from there.
+  void keep_seek_place(uint32_t pos);
   bool restore(Tree::Pos& p, bool& exact);
   // 1 forward, -1 back, 0 a new start: a change of heading starts a new count.
-  void heading(int direction);
+  void heading(int direction) {
+    if (heading_ != direction) crossings_ = 0;
+    heading_ = direction;
+  }
+  // From the leaf's last entry onto the first of its right sibling at
+  // `right`, with the checks Tree::cross makes; 1 on it, 0 past the end,
+  // -1 when the decoded way must answer (it reports any damage).
+  int cross_right(uint32_t right);
 
   Tag* tag_;
   State state_ = State::None;
@@ -92,6 +107,7 @@ class Cursor {
   uint64_t generation_ = 0;
   uint64_t crossings_ = 0;  // leaves crossed since the walk began
   int heading_ = 0;
+  uint32_t place_ = ~uint32_t{0};  // the kept place (cursor.cc) the last step used
 };
 
 class Tag {
@@ -102,6 +118,9 @@ class Tag {
   const std::string& name() const { return info_.name; }
   int key_len() const { return info_.key_len; }
   bool dropped() const { return dropped_; }
+  // Nothing enter() would have to find again or report: the tag is not
+  // dropped and no change from outside came since it was last looked up.
+  bool current() const { return !dropped_ && outside_seen_ == st_.outside_changes(); }
 
   // False (114) when the tag's key length cannot hold keys of that kind.
   bool set_kind(KeyKind kind);

@@ -100,7 +100,8 @@ bool Tree::reach_leaf(const uint8_t* key, uint32_t rec, size_t prefix_len, uint3
 }
 
 bool Tree::seek_in_place(const uint8_t* key, size_t n, uint32_t& leaf, uint32_t& index,
-                         uint32_t& rec, uint8_t* key_out) {
+                         uint32_t& rec, uint8_t* key_out, uint32_t& found_pos) {
+  found_pos = 0;
   if (n == 0 || n > static_cast<size_t>(s_.key_len)) return false;
   Node* held = nullptr;
   RawPage* stored = nullptr;
@@ -127,6 +128,7 @@ bool Tree::seek_in_place(const uint8_t* key, size_t n, uint32_t& leaf, uint32_t&
       m.index = index;
       m.pos = pos;
       std::memcpy(m.key, key_out, static_cast<size_t>(s_.key_len));
+      found_pos = pos;
     }
     return found;
   }

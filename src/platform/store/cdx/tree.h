@@ -55,8 +55,10 @@ class Tree {
   // seek_prefix() without decoding nodes, for a hit inside a leaf: the
   // leaf's offset, the entry's index, record number and key (key_len bytes
   // into `key_out`). False when the decoded way must answer (no decision).
+  // `pos` hears where the entry's key bytes lie in the stored page, or 0
+  // when the leaf was held decoded.
   bool seek_in_place(const uint8_t* key, size_t n, uint32_t& leaf, uint32_t& index, uint32_t& rec,
-                     uint8_t* key_out);
+                     uint8_t* key_out, uint32_t& pos);
   // `crossings` counts leaves crossed since the caller last positioned.
   bool next(Pos& p, uint64_t& crossings);
   bool prev(Pos& p, uint64_t& crossings);

@@ -113,6 +113,43 @@ TEST_F(Concurrency, HeldReadsKeepOtherWritersOutUntilReleased) {
   EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
 }
 
+// Steps under a hold read what the hold checked, without a session each;
+// an entry another process put right after the cursor's while no hold was
+// in force is the next step's, in leaves held decoded or walked stored.
+TEST_F(Concurrency, StepsUnderHoldsSeeAnotherProcessEntryAtTheNextHold) {
+  for (size_t nodes : {size_t{16384}, size_t{8}}) {
+    SCOPED_TRACE(nodes);
+    SetUp();
+    IndexOptions o;
+    o.cache_nodes = nodes;
+    auto f = CdxFile::open(path_, errors_, o);
+    Tag* t = f->tag("NAZWA");
+    ASSERT_TRUE(t);
+    Cursor c = t->cursor();
+    f->hold_reads(true);
+    // KOWALSKI 14, 15, 16 are records 84, 90, 96; KOWALSKI 17 and 18 (102,
+    // 108) come between 16 and 2 (12).
+    ASSERT_TRUE(c.seek(name_key(84, kLen)));
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.recno(), 90u);
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.recno(), 96u);
+    f->hold_reads(false);
+    ASSERT_TRUE(exited_ok(spawn_inserter(path_, 101, 110)));
+    f->hold_reads(true);
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.recno(), 102u);
+    EXPECT_EQ(c.key(), name_key(102, kLen));
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.recno(), 108u);
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.recno(), 12u);
+    f->hold_reads(false);
+    EXPECT_EQ(walk(*t).size(), 110u);
+    EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
+  }
+}
+
 TEST_F(Concurrency, ConcurrentInsertersAllArrive) {
   const pid_t a = spawn_inserter(path_, 101, 3000);
   const pid_t b = spawn_inserter(path_, 3001, 6000);

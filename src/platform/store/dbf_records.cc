@@ -163,13 +163,7 @@ bool DbfTable::read_cached(uint32_t recno) {
     if (kept && !copied) return view_ = kept, true;
     hinted_ = false;
     touch();
-    if (!kept) rec_.assign(m, h_.record_len);
-    view_ = kept;
-    if (!file_.map_cut()) return true;
-    if (kept) rcache_.drop(recno);
-    view_ = nullptr;
-    unmap_records();
-    return read_block(recno);
+    return read_copied(recno, m, kept);
   }
   if (const char* p = rcache_.find(recno)) {
     view_ = p;
@@ -186,14 +180,21 @@ bool DbfTable::read_cached(uint32_t recno) {
     // Copied once, into the copy the hold keeps, and read from there.
     const char* kept = read_once_ ? nullptr : rcache_.keep(recno, m, !hinted_);
     hinted_ = false;
-    if (!kept) rec_.assign(m, h_.record_len);
-    view_ = kept;
-    // Cut short under the mapping: zeros were copied, the file decides.
-    if (!file_.map_cut()) return true;
-    if (kept) rcache_.drop(recno);
-    view_ = nullptr;
-    unmap_records();
+    return read_copied(recno, m, kept);
   }
+  return read_block(recno);
+}
+
+// The record at `m` in the mapping, as copied into the hold's copy `kept`
+// (or into the buffer where none is kept). Cut short under the mapping:
+// zeros were copied, the file decides.
+bool DbfTable::read_copied(uint32_t recno, const char* m, const char* kept) {
+  if (!kept) rec_.assign(m, h_.record_len);
+  view_ = kept;
+  if (!file_.map_cut()) return true;
+  if (kept) rcache_.drop(recno);
+  view_ = nullptr;
+  unmap_records();
   return read_block(recno);
 }
 

@@ -171,8 +171,9 @@ bool DbfTable::read_cached(uint32_t recno) {
   }
   // A cut is looked for once the record is touched or copied (below).
   if (const char* m = held_mapping(recno, false)) {
-    // A pass reading each record once reads it where the mapping shows it.
-    if (read_once_ && whole_in_mapping(m)) {
+    // A pass reading each record once reads it where the mapping shows it;
+    // one ending in a zero byte may be cut short, and is copied (below).
+    if (read_once_ && m[h_.record_len - 1] != 0 && !file_.map_cut()) {
       hinted_ = false;
       view_ = m;
       return true;
@@ -209,18 +210,6 @@ bool DbfTable::read_block(uint32_t recno) {
   rcache_.filled(sp);
   view_ = into + size_t{recno - sp.first} * h_.record_len;
   return true;
-}
-
-// A record read where a shared mapping shows it is touched on every page it
-// lies on first: a file cut under it shows now, and the record is copied
-// (and the file asked) instead. One ending in a zero byte may be cut short.
-bool DbfTable::whole_in_mapping(const char* m) const {
-  const uint32_t len = h_.record_len;
-  if (len == 0 || m[len - 1] == 0) return false;
-  const auto end = reinterpret_cast<uintptr_t>(m) + len;
-  for (auto a = reinterpret_cast<uintptr_t>(m); a < end; a = (a | 4095) + 1)
-    (void)*reinterpret_cast<volatile const char*>(a);
-  return !file_.map_cut();
 }
 
 // Held reads of a shared table copy a record from a mapping of the file, as

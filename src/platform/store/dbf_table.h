@@ -236,7 +236,6 @@ class DbfTable final : public Table {
   // A miss of the cache read from the file: its block, or the record alone.
   bool read_block(uint32_t recno);
   bool read_copied(uint32_t recno, const char* m, const char* kept);
-  bool whole_in_mapping(const char* m) const;
   bool read_fresh(uint32_t recno);
   void update_cache(uint32_t recno, const char* rec);
   void drop_cache() {

@@ -304,9 +304,8 @@ class LookupTables {
   // vars_.get() of v as a place to set, from places found once while the
   // variables' layout stays.
   Value* var_at(Var v) {
-    const vars::VarStore* st = cx_.vars.get();
-    if (!st || st != var_store_ || st->layout() != var_layout_) return find_vars(v);
-    return var_at_[v];
+    Value* const* at = var_places();
+    return at ? at[v] : nullptr;
   }
   Value* find_vars(Var v);
   // set_num's change: in place, or by name when the variable is missing.

@@ -1,6 +1,7 @@
 #include "platform/store/field_codec.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -206,6 +207,135 @@ int put_number(const FieldSlot& f, double v, char* p) {
 
 constexpr uint64_t kBlanks = 0x2020202020202020ULL;
 
+// Bytes of a field in one word, the first in the lowest byte (one load).
+inline uint64_t load64(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+inline uint32_t load32(const char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+inline uint16_t load16(const char* p) {
+  uint16_t w;
+  std::memcpy(&w, p, 2);
+  return w;
+}
+
+// The n bytes before `e` (1 <= n <= 8) in the top of a word, blanks under
+// them: two loads that overlap, the first shifted under the second.
+inline uint64_t right_word(const char* e, size_t n) {
+  if (n >= 8) return load64(e - 8);
+  const auto k = static_cast<unsigned>(8 - n);
+  const uint64_t under = kBlanks >> (8 * n);
+  if (n >= 4)
+    return (uint64_t{load32(e - 4)} << 32) |
+           ((uint64_t{load32(e - n)} << (8 * k)) & 0xFFFF'FFFFULL) | under;
+  if (n >= 2)
+    return (uint64_t{load16(e - 2)} << 48) |
+           ((uint64_t{load16(e - n)} << (8 * k)) & 0xFFFF'FFFF'FFFFULL) | under;
+  return (uint64_t{static_cast<uint8_t>(e[-1])} << 56) | under;
+}
+
+// The bytes of a word below byte k (k 0..8): kBelow[k].
+constexpr uint64_t kBelow[] = {0,
+                               0xFFULL,
+                               0xFFFFULL,
+                               0xFF'FFFFULL,
+                               0xFFFF'FFFFULL,
+                               0xFF'FFFF'FFFFULL,
+                               0xFFFF'FFFF'FFFFULL,
+                               0xFF'FFFF'FFFF'FFFFULL,
+                               ~0ULL};
+
+// Whether the first h bytes from p (h <= 16, p + 8 inside the field when
+// h > 0) are blanks.
+inline bool blank_head(const char* p, size_t h) {
+  if (h == 0) return true;
+  if (h > 8) {
+    if (load64(p) != kBlanks) return false;
+    p += 8, h -= 8;
+  }
+  return ((load64(p) ^ kBlanks) & kBelow[h]) == 0;
+}
+
+// The last eight places of a field of d decimals (d <= 7): the decimals,
+// the point before them and the places before it.
+struct Places {
+  uint64_t decimals, point, before;
+};
+constexpr Places places(unsigned d) {
+  return d == 0 ? Places{0, 0, ~0ULL}
+                : Places{~kBelow[8 - d], kBelow[8 - d] & ~kBelow[7 - d], kBelow[7 - d]};
+}
+constexpr Places kPlaces[] = {places(0), places(1), places(2), places(3),
+                              places(4), places(5), places(6), places(7)};
+constexpr uint64_t kPoints = 0x2E2E2E2E2E2E2E2EULL;
+
+// The field's figures as plain_field reads them where all of them (the
+// point taken out) lie in its last eight places and the decimals are at most
+// seven: one word of blanks, an optional '-' and digits, read at once. The
+// figures make m < 10^8, so m / 10^d is again the correctly rounded value.
+// false for what plain_field is left.
+bool eight_figures(const char* p, size_t len, int dec, double& out) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  const auto d = static_cast<unsigned>(dec);
+  if (d > 7) return false;
+  const Places& at = kPlaces[d];
+  uint64_t w;
+  if (d == 0) {
+    if (len > 24) return false;
+    if (len < 8) {
+      w = right_word(p + len, len);
+    } else {
+      if (!blank_head(p, len - 8)) return false;
+      w = load64(p + len - 8);
+    }
+  } else {
+    if (len > 25 || d + 1 >= len) return false;
+    // The last eight places, the point taken out: the places before it
+    // move up into its place, the place before the eight comes under them.
+    uint64_t under;
+    if (len < 9) {
+      w = right_word(p + len, len);
+      under = ' ';
+    } else {
+      if (!blank_head(p, len - 9)) return false;
+      w = load64(p + len - 8);
+      under = static_cast<uint8_t>(p[len - 9]);
+    }
+    if ((w ^ kPoints) & at.point) return false;
+    w = (w & at.decimals) | ((w & at.before) << 8) | under;
+  }
+  const uint64_t x = w ^ kBlanks;
+  // A figure before the decimals (a blank among them is none).
+  if (!(x & ~at.decimals)) {
+    if (x != 0 || d) return false;
+    out = 0.0;  // blanks only
+    return true;
+  }
+  unsigned k = static_cast<unsigned>(__builtin_ctzll(x)) & 56;  // bits before the first figure
+  const bool neg = ((w >> k) & 0xFF) == '-';
+  if (neg) {
+    if (k == 56) return false;  // a '-' and no digit
+    k += 8;
+  }
+  // Each digit its value, the blanks and the sign before the first digit 0;
+  // any other byte gives a value past 9.
+  w = (w ^ 0x3030303030303030ULL) & ~((uint64_t{1} << k) - 1);
+  if (((w + 0x7676767676767676ULL) | w) & 0x8080808080808080ULL) return false;
+  // Pairs, fours, then all eight digits, the first the most significant.
+  w = (w * 2561) >> 8;
+  w = ((w & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+  w = ((w & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+  double v = static_cast<double>(w);
+  if (d) v /= kPow10[d];
+  out = neg ? -v : v;
+  return true;
+}
+
 // The field as this store writes it: blanks, an optional '-', digits, and
 // with decimals the point where the field has it and `dec` digits; or only
 // blanks (a field never set, 0). The value is m / 10^dec with both exact, so
@@ -268,6 +398,7 @@ double number_of_text(std::string_view bytes) {
 
 double number_of_field(std::string_view bytes, int dec) {
   double v;
+  if (eight_figures(bytes.data(), bytes.size(), dec, v)) return v;
   return plain_field(bytes.data(), bytes.size(), dec, v) ? v : number_of_text(bytes);
 }
 

@@ -90,5 +90,35 @@ TEST(FieldCodecDigits, LeadingZerosAndTheLargestExactFiguresRead) {
     EXPECT_EQ(bits(number_of_field(c.text, c.dec)), bits(reference(c.text))) << c.text;
 }
 
+// Where the figures meet the edges of a field's last eight places (the
+// point taken out): a sign or digit just before them, a blank among the
+// decimals, a sign with no digit, and forms left to the general reading.
+TEST(FieldCodecDigits, FiguresAtTheEdgesOfTheLastEightPlacesReadAsTheirText) {
+  using namespace std::string_literals;
+  const struct {
+    std::string text;
+    int dec;
+  } cases[] = {
+      {"        ", 0},           {"       -", 0},           {"-1234567", 0},
+      {"12345678", 0},           {" 123456789", 0},        {"-12345678", 0},
+      {"        -1", 0},         {"       - 1", 0},         {"00000000000000000007", 0},
+      {"99999999999999999999", 0}, {"1234567890123456789", 0}, {"   +5", 0},
+      {"  *****", 0},            {"  12\0\0"s, 0},         {"\0\0\0\0\0\0\0\0\0"s "7", 0},
+      {" . 7", 2},               {"  .  7", 3},            {"   . 50", 2},
+      {"    .500", 3},           {"   -.500", 3},           {"-.5", 1},
+      {"-1234.567", 3},          {"-12345.678", 3},        {"12345678.9", 1},
+      {"  1234567.8", 1},        {"  -123456.7", 1},       {"     12.000", 3},
+      {"      12.0000", 4},      {" 1.2345678", 7},        {"-1.2345678", 7},
+      {"12.34567890", 8},        {"   0.123456789012345678", 18},
+      {"     12.00 ", 3},        {"     12 000", 3},         {"     1.2000", 3},
+      {"     12.0-0", 3},        {"  -  12.000", 3},         {"     12.000", 2},
+      {"       +12.000", 4},     {"  12.000", 0},            {"   1e5", 0},
+  };
+  for (const auto& c : cases)
+    for (int dec : {c.dec, 0, 3})
+      EXPECT_EQ(bits(number_of_field(c.text, dec)), bits(reference(c.text)))
+          << '"' << c.text << "\" dec " << dec;
+}
+
 }  // namespace
 }  // namespace qel::store

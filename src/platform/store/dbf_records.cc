@@ -529,6 +529,13 @@ void DbfTable::get_into(int field, Value& out) const {
     return;
   }
   const FieldSlot& f = h_.fields[static_cast<size_t>(field)];
+  // An N or F field without a null bit, most fields an expression reads:
+  // its number straight from the bytes, as decode_field_into takes it.
+  const char t = f.def.type;
+  if ((t == 'N' || t == 'F') && f.null_bit < 0)
+    return out.set_number(number_of_field({cur() + f.offset, static_cast<size_t>(f.def.len)},
+                                          f.def.dec),
+                          f.def.dec);
   if (f.memo) {
     out = get(field);
     return;

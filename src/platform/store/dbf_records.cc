@@ -170,7 +170,7 @@ bool DbfTable::read_cached(uint32_t recno) {
     return true;
   }
   // A cut is looked for once the record is touched or copied (below).
-  if (const char* m = held_mapping(recno, false)) {
+  if (const char* m = mapped_for_hold(recno)) {
     // A pass reading each record once reads it where the mapping shows it;
     // one ending in a zero byte may be cut short, and is copied (below).
     if (read_once_ && m[h_.record_len - 1] != 0 && !file_.map_cut()) {

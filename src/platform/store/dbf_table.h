@@ -273,6 +273,14 @@ class DbfTable final : public Table {
   // `check_cut` false: the caller looks for a cut itself once it has read
   // the record.
   const char* held_mapping(uint32_t recno, bool check_cut = true);
+  // held_mapping(recno, false), the record already in the mapping looked
+  // at here (most reads of a hold): no call.
+  const char* mapped_for_hold(uint32_t recno) {
+    if (map_ && map_coherent_ && !map_refused_ && recno - 1 < h_.count &&
+        record_offset(recno + 1) <= map_len_ && !sole_writer())
+      return touch(), map_ + record_offset(recno);
+    return held_mapping(recno, false);
+  }
   // A shared table's record where a read would copy it from now: the file
   // as it stands, through a mapping the file system keeps coherent.
   const char* shared_in_mapping(uint32_t recno);

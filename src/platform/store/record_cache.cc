@@ -142,12 +142,6 @@ void RecordCache::unmap(uint32_t block) {
   if (block < where_.size()) where_[block] = kNone;
 }
 
-void RecordCache::count(bool hit) {
-  ++(hit ? hits_ : misses_);
-  // Recent reads count most.
-  if (hits_ + misses_ >= 8192) hits_ /= 2, misses_ /= 2, blocks_ /= 2;
-}
-
 const char* RecordCache::where(uint32_t recno) const {
   if (recno >= run_first_ && recno - run_first_ < run_n_)
     return run_.get() + size_t{recno - run_first_} * record_len_;
@@ -167,7 +161,7 @@ void RecordCache::ahead(uint32_t recno) {
   if (const char* p = where(target)) prefetch_bytes(p, record_len_);
 }
 
-const char* RecordCache::find(uint32_t recno) {
+const char* RecordCache::find_held(uint32_t recno) {
   if (record_len_ == 0 || recno == 0) return nullptr;
   // No block nor run held (a hold's copies only): nothing to look ahead in.
   if (singles_only()) {

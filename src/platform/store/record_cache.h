@@ -48,7 +48,12 @@ class RecordCache {
   void clear(uint32_t record_len = 0);
 
   // The bytes of `recno`, or nullptr when no block holds them.
-  const char* find(uint32_t recno);
+  const char* find(uint32_t recno) {
+    // Nothing held at all (a pass reading each record once): a miss.
+    if (singles_used_ == 0 && singles_only() && record_len_ != 0 && recno != 0)
+      return count(false), nullptr;
+    return find_held(recno);
+  }
 
   // What to read for a miss on `recno` of a table of `count` records:
   // the first record and how many (whole blocks, ahead when sequential).
@@ -107,7 +112,12 @@ class RecordCache {
   uint32_t last_found_ = 0;
   Slot& take_slot();
   Slot* filling_ = nullptr;
-  void count(bool hit);
+  const char* find_held(uint32_t recno);
+  void count(bool hit) {
+    ++(hit ? hits_ : misses_);
+    // Recent reads count most.
+    if (hits_ + misses_ >= 8192) hits_ /= 2, misses_ /= 2, blocks_ /= 2;
+  }
 
   size_t budget_;
   uint32_t record_len_ = 0, per_block_ = 1;

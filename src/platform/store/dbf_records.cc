@@ -98,6 +98,27 @@ bool DbfTable::read_fresh(uint32_t recno) {
 }
 
 bool DbfTable::read(uint32_t recno) {
+  // The common read: nothing under way or waiting to go out, nor the record
+  // one kept in memory; what the general way below then comes to at once.
+  if (!changing_ && append_locked_ == 0 && unwritten_ == 0 && !other_pending() &&
+      recno - 1 < h_.count && !in_pending(recno) && !in_tail(recno)) {
+    const bool ok = sole_writer() ? read_mapped(recno)
+                    : held_       ? read_cached(recno)
+                                  : read_fresh(recno);
+    if (!ok) return read_failed(recno);
+    recno_ = recno;
+    return true;
+  }
+  return read_any(recno);
+}
+
+bool DbfTable::read_failed(uint32_t recno) {
+  own();
+  recno_ = 0;
+  return fail(err::kTableDamaged, "GO " + std::to_string(recno));
+}
+
+bool DbfTable::read_any(uint32_t recno) {
   if (changing_) end_change(false);
   if (append_locked_ != 0) leave_appended(recno);
   write_others_pending();
@@ -122,11 +143,7 @@ bool DbfTable::read(uint32_t recno) {
   bool ok = sole_writer() ? read_mapped(recno)
             : held_       ? read_cached(recno)
                           : read_fresh(recno);
-  if (!ok) {
-    own();
-    recno_ = 0;
-    return fail(err::kTableDamaged, "GO " + std::to_string(recno));
-  }
+  if (!ok) return read_failed(recno);
   recno_ = recno;
   return true;
 }

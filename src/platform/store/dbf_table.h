@@ -230,6 +230,9 @@ class DbfTable final : public Table {
   bool mark_changed();
 
   // --- dbf_records.cc
+  // read() in general, and its report of a record that could not be read.
+  bool read_any(uint32_t recno);
+  [[gnu::noinline, gnu::cold]] bool read_failed(uint32_t recno);
   // Reading into rec_ makes it the loaded record again.
   bool read_into(uint32_t recno, std::string& buf);
   bool read_cached(uint32_t recno);

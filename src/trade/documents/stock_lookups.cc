@@ -602,11 +602,15 @@ bool LookupTables::seek_dew(double ind) {
   store::WorkArea* wa = dew_->area();
   if (!wa || (session_->order_number(*wa) != 1 && !session_->set_order(*wa, 1))) return false;
   if (dew_gap_.misses_all(*session_, *wa)) return false;
+  return seek_dew_key(*wa, ind);
+}
+
+bool LookupTables::seek_dew_key(store::WorkArea& wa, double ind) {
   // STR(ind, 8) written into a buffer: it is asked for on every row.
   char buf[8];
-  if (!whole_key(ind) || std::signbit(ind)) return dew_gap_.seek(*session_, *wa, text::str(ind, 8));
+  if (!whole_key(ind) || std::signbit(ind)) return dew_gap_.seek(*session_, wa, text::str(ind, 8));
   index_key(ind, buf);
-  return dew_gap_.seek(*session_, *wa, std::string_view(buf, sizeof buf));
+  return dew_gap_.seek(*session_, wa, std::string_view(buf, sizeof buf));
 }
 
 bool LookupTables::seek_odz(std::string_view kod_prod) {

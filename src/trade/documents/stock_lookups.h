@@ -335,6 +335,8 @@ class LookupTables {
     return var_at_;
   }
   void bind();
+  // seek_dew past the gap's quick answer: apart, so that the answer needs no frame.
+  [[gnu::noinline]] bool seek_dew_key(store::WorkArea& wa, double ind);
   // vars_.get() of v as a place to set, from places found once while the
   // variables' layout stays.
   Value* var_at(Var v) {

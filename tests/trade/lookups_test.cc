@@ -163,6 +163,21 @@ TEST_F(Lookups, VariablesSetWhateverTheyHeld) {
   number("glob_smax", 0, -1);
 }
 
+// "(dp)/stan" of any two figures, whichever texts were given lately and
+// wherever they are kept; the card changed here is read again.
+TEST_F(Lookups, StockTextOfTwoFigures) {
+  goods(1);
+  card(1);
+  const auto trimmed = [](double v) {
+    return std::string(text::alltrim_view(text::transform(Value(v), "999,999,999.99")));
+  };
+  for (int i = 0; i < 1500; ++i) {
+    const double dp = i * 0.25 - 20, stan = 5000 - i * 1.5;
+    ASSERT_TRUE(s().replace("MG", {{"stan", Value(stan)}, {"stan_dp", Value(dp)}}));
+    EXPECT_EQ(test_stan(cx_, 1, "S"), "(" + trimmed(dp) + ")/" + trimmed(stan)) << i;
+  }
+}
+
 // A card's fields are each decoded from their own bytes, whichever was read
 // last and whatever the record before held in the others.
 TEST_F(Lookups, CardFieldsReadInAnyOrder) {

@@ -25,8 +25,9 @@ inline double whole_part(double x) {
   return static_cast<double>(static_cast<int64_t>(x));
 }
 
-// Slow path for values whose scaled fraction lies close to one half.
-double round_decimal(double a, int dec, double p) {
+// Slow path for values whose scaled fraction lies close to one half; apart,
+// so that the common path needs no frame.
+[[gnu::noinline]] double round_decimal(double a, int dec, double p) {
   char buf[32];
   *std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, 14).ptr = '\0';
   // buf holds "d.dddddddddddddde±XX": 15 significant digits, then the exponent.

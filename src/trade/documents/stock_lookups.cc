@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <type_traits>
 
 #include "data/files.h"
 #include "platform/store/dbf_table.h"
@@ -70,8 +71,9 @@ struct PictureShape {
   Comma commas[kPictureRoom]{};
   size_t comma_count = 0;
   // Texts given lately, by the value's bits: a grid's stock and price
-  // columns show the same few amounts on row after row.
-  static constexpr size_t kTexts = 64, kTextRoom = 24;  // kTexts: the hash's top 6 bits
+  // columns show the same amounts on row after row, a price list a few
+  // hundred of them.
+  static constexpr size_t kTexts = 256, kTextRoom = 24;  // kTexts: the hash's top 8 bits
   struct Text {
     uint64_t bits = 0;
     bool have = false, ok = false;
@@ -149,7 +151,8 @@ using T = LookupTables;
 
 // An index whose key (STR(indeks, 8)) is its own: no other index has it.
 bool whole_key(double ind) {
-  return ind == std::trunc(ind) && std::fabs(ind) < 1e7;
+  // Through int32_t once in range: trunc() takes a longer way without SSE4.1.
+  return std::fabs(ind) < 1e7 && static_cast<double>(static_cast<int32_t>(ind)) == ind;
 }
 
 // STR(ind, 8) of a whole index of no sign (whole_key, not negative): its
@@ -189,11 +192,27 @@ std::string stock_text(Context& cx, T& t, const RecordFields& g, double& stan_ou
   dp_out = dp;
   given = true;
   if (stan == dp) return stock_picture(stan);
-  std::string out = "(";
-  trimmed_amount(dp, kStockPicture, out);
-  out += ")/";
-  trimmed_amount(stan, kStockPicture, out);
-  return out;
+  // Put together in place, each figure copied before the next is asked
+  // for (both may be kept in one place).
+  constexpr size_t n = kStockPicture.size();
+  char out[2 * n + 3], buf[64];
+  size_t len = 1, lead = 0;
+  out[0] = '(';
+  if (const char* a = amount_text(dp, kStockPicture, buf, lead); a && lead < n) {
+    bytes::copy(out + len, a + lead, n - lead);
+    len += n - lead;
+    out[len++] = ')';
+    out[len++] = '/';
+    if (const char* b = amount_text(stan, kStockPicture, buf, lead); b && lead < n) {
+      bytes::copy(out + len, b + lead, n - lead);
+      return std::string(out, len + n - lead);
+    }
+  }
+  std::string text = "(";
+  trimmed_amount(dp, kStockPicture, text);
+  text += ")/";
+  trimmed_amount(stan, kStockPicture, text);
+  return text;
 }
 
 // `kind`: tp_co's one letter, 0 for any other text.
@@ -233,7 +252,7 @@ const char* amount_text(double v, std::string_view picture, char* buf, size_t& l
     return buf;
   }
   const auto bits = std::bit_cast<uint64_t>(v);
-  PictureShape::Text& t = shape.texts[(bits * 0x9E3779B97F4A7C15ULL) >> 58];
+  PictureShape::Text& t = shape.texts[(bits * 0x9E3779B97F4A7C15ULL) >> 56];
   if (!t.have || t.bits != bits) {
     t.ok = amount_digits(v, picture, shape, t.text);
     t.lead = t.ok ? static_cast<uint8_t>(blanks(t.text, picture.size())) : 0;
@@ -255,7 +274,10 @@ bool amount_digits(double v, std::string_view picture, const PictureShape& shape
   const bool sign = v < 0 && n != 0;
   // Blanks where no digit, sign or shown comma goes; the point as it stands.
   const size_t head = std::min(point, picture.size());
-  std::memset(out, ' ', head);
+  // Word by word: a call of memset costs more than the few blanks.
+  size_t b = 0;
+  for (; b + 8 <= head; b += 8) std::memcpy(out + b, "        ", 8);
+  for (; b < head; ++b) out[b] = ' ';
   int len = 0;
   do {
     if (len == slots) return false;  // asterisks
@@ -327,27 +349,10 @@ RecordFields::RecordFields(store::Session& s, const std::string& alias,
   kept_.resize(room);
 }
 
-namespace {
-
-// bytes::same's copy: out[0..n) = p[0..n), inlined as the compare is.
-[[gnu::always_inline]] inline void copy_bytes(char* out, const char* p, size_t n) {
-  if (n >= 8) {
-    for (size_t i = 0; i + 8 < n; i += 8) std::memcpy(out + i, p + i, 8);
-    std::memcpy(out + n - 8, p + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(out, p, 4);
-    std::memcpy(out + n - 4, p + n - 4, 4);
-  } else {
-    for (size_t i = 0; i < n; ++i) out[i] = p[i];
-  }
-}
-
-}  // namespace
-
 [[gnu::always_inline]] inline bool RecordFields::same(Slot& s, const char* p) const {
   char* kept = kept_.data() + s.kept;
   if (s.have && bytes::same(p, kept, s.len)) return true;
-  copy_bytes(kept, p, s.len);
+  bytes::copy(kept, p, s.len);
   s.have = true;
   s.decoded = 0;
   return false;
@@ -370,13 +375,16 @@ const Value& RecordFields::val(size_t k) const {
   return s.value;
 }
 
+// num() found the bytes or the number not kept: the bytes are taken as
+// they are, what was decoded of the same bytes in another form is decoded
+// again when asked for.
 double RecordFields::num_read(size_t k, const char* p) const {
   Slot& s = slots_[k];
   if ((s.type != 'N' && s.type != 'F') || !p) return val(k).number();
-  if (!same(s, p) || !(s.decoded & kNumber)) {
-    s.number = store::number_of_field(std::string_view(p, s.len), s.dec);
-    s.decoded |= kNumber;
-  }
+  bytes::copy(kept_.data() + s.kept, p, s.len);
+  s.have = true;
+  s.decoded = kNumber;
+  s.number = store::number_of_field(std::string_view(p, s.len), s.dec);
   return s.number;
 }
 
@@ -401,14 +409,23 @@ const std::string& RecordFields::txt(size_t k) const {
 namespace {
 
 // step_to_index over either kind of bound fields.
+// `like` (field like_k) the fields whose number the one stepped to may
+// take instead of decoding its own (RecordFields::take_number).
 template <typename Fields>
 bool step_to(store::Session& s, const Fields& f, size_t k, uint32_t from, double from_ind,
-             double ind) {
+             double ind, const RecordFields* like = nullptr, size_t like_k = 0) {
   store::WorkArea* wa = f.area();
   if (!wa || from == 0 || ind == from_ind || !whole_key(ind) || !whole_key(from_ind) || wa->eof ||
       wa->table->recno() != from || s.order_number(*wa) != 1 || f.num(k) != from_ind)
     return false;
-  if (!s.skip(*wa, 1) || wa->eof || f.num(k) != ind) return false;
+  if (!s.skip(*wa, 1) || wa->eof) return false;
+  if constexpr (std::is_same_v<Fields, RecordFields>) {
+    const char* rec = f.record();
+    if (like) f.take_number(rec, k, *like, like_k);
+    if (f.num(rec, k) != ind) return false;
+  } else if (f.num(k) != ind) {
+    return false;
+  }
   wa->found = true;
   return true;
 }
@@ -487,7 +504,9 @@ bool LookupTables::card(double ind) {
   // row lies elsewhere, and the card after the last one would be read for
   // nothing.
   const bool stepping = wa->held_in == card_hold_;
-  const bool found = (stepping && step_to(s, *mg_, kMgIndeks, card_at_, card_ind_, ind)) ||
+  // The card's index is most likely the bytes of CN's just read.
+  const bool found =
+      (stepping && step_to(s, *mg_, kMgIndeks, card_at_, card_ind_, ind, &*cn_, kIndeks)) ||
                      seek_index(s, mg_->bound(), ind);
   card_at_ = found ? wa->table->recno() : 0;
   card_ind_ = ind;
@@ -583,11 +602,15 @@ bool LookupTables::seek_dew(double ind) {
   store::WorkArea* wa = dew_->area();
   if (!wa || (session_->order_number(*wa) != 1 && !session_->set_order(*wa, 1))) return false;
   if (dew_gap_.misses_all(*session_, *wa)) return false;
+  return seek_dew_key(*wa, ind);
+}
+
+bool LookupTables::seek_dew_key(store::WorkArea& wa, double ind) {
   // STR(ind, 8) written into a buffer: it is asked for on every row.
   char buf[8];
-  if (!whole_key(ind) || std::signbit(ind)) return dew_gap_.seek(*session_, *wa, text::str(ind, 8));
+  if (!whole_key(ind) || std::signbit(ind)) return dew_gap_.seek(*session_, wa, text::str(ind, 8));
   index_key(ind, buf);
-  return dew_gap_.seek(*session_, *wa, std::string_view(buf, sizeof buf));
+  return dew_gap_.seek(*session_, wa, std::string_view(buf, sizeof buf));
 }
 
 bool LookupTables::seek_odz(std::string_view kod_prod) {
@@ -616,6 +639,37 @@ void LookupTables::set_text(Var v, std::string_view x) {
   at->set_text(x);
 }
 
+namespace {
+
+// test_stan's text before the mark of other branches, the variables set.
+std::string card_or_none(Context& cx, T& t, const RecordFields& g, double ind, char kind) {
+  if (!t.card(ind)) {
+    T::Nums(t)
+        .set(T::kGlobStan, 0, 0)
+        .set(T::kGlobStanDp, 0, 0)
+        .set(T::kGlobSmin, 0, 0)
+        .set(T::kGlobSmax, 0, 0);
+    return kind != 'L' && kind != 'M' && kind != 'Z' ? "---.--" : "";
+  }
+  // glob_stan and glob_stan_dp: the card's when its stock text was given, else 0.
+  double stan = 0, dp = 0;
+  bool given = false;
+  std::string out = card_text(cx, t, g, kind, stan, dp, given);
+  const RecordFields& mg = t.mg();
+  const char* card = mg.record();  // setting variables moves no table
+  const double cenas = mg.num(card, T::kCenas);
+  T::Nums(t)
+      .set(T::kGlobStan, stan, given ? -1 : 0)
+      .set(T::kGlobStanDp, dp, given ? -1 : 0)
+      .set(T::kGlobCenas, cenas)
+      .set(T::kGlobCenar, cenas)
+      .set(T::kGlobSmin, mg.num(card, T::kStanMin))
+      .set(T::kGlobSmax, mg.num(card, T::kStanMax));
+  return out;
+}
+
+}  // namespace
+
 std::string test_stan(Context& cx, double ind, std::string_view tp_co) {
   AreaGuard guard(cx);
   LookupTables& t = LookupTables::of(cx);
@@ -623,30 +677,7 @@ std::string test_stan(Context& cx, double ind, std::string_view tp_co) {
   // The code as one letter: compared on every row of a grid.
   const char kind = tp_co.size() == 1 ? tp_co[0] : 0;
   if (g.text(T::kUzup).starts_with("U")) return kind == 'K' ? "usługa" : "";
-  std::string out;
-  if (!t.card(ind)) {
-    T::Nums(t)
-        .set(T::kGlobStan, 0, 0)
-        .set(T::kGlobStanDp, 0, 0)
-        .set(T::kGlobSmin, 0, 0)
-        .set(T::kGlobSmax, 0, 0);
-    if (kind != 'L' && kind != 'M' && kind != 'Z') out = "---.--";
-  } else {
-    // glob_stan and glob_stan_dp: the card's when its stock text was given, else 0.
-    double stan = 0, dp = 0;
-    bool given = false;
-    out = card_text(cx, t, g, kind, stan, dp, given);
-    const RecordFields& mg = t.mg();
-    const char* card = mg.record();  // setting variables moves no table
-    const double cenas = mg.num(card, T::kCenas);
-    T::Nums(t)
-        .set(T::kGlobStan, stan, given ? -1 : 0)
-        .set(T::kGlobStanDp, dp, given ? -1 : 0)
-        .set(T::kGlobCenas, cenas)
-        .set(T::kGlobCenar, cenas)
-        .set(T::kGlobSmin, mg.num(card, T::kStanMin))
-        .set(T::kGlobSmax, mg.num(card, T::kStanMax));
-  }
+  std::string out = card_or_none(cx, t, g, ind, kind);
   if (kind == 'K' && other_branches(cx, t, g.text(T::kKodProd)) > 0) out += "*";
   return out;
 }

@@ -39,6 +39,7 @@ inline uint32_t word4(const char* p) {
 // a[0..n) == b[0..n), a word at a time: the fields compared are a few bytes.
 [[gnu::always_inline]] inline bool same(const char* a, const char* b, size_t n) {
   if (n >= 8) {
+    if (n <= 16) return word8(a) == word8(b) && word8(a + n - 8) == word8(b + n - 8);
     for (size_t i = 0; i + 8 < n; i += 8)
       if (word8(a + i) != word8(b + i)) return false;
     return word8(a + n - 8) == word8(b + n - 8);
@@ -47,6 +48,21 @@ inline uint32_t word4(const char* p) {
   for (size_t i = 0; i < n; ++i)
     if (a[i] != b[i]) return false;
   return true;
+}
+
+// same()'s copy: a[0..n) = b[0..n).
+[[gnu::always_inline]] inline void copy(char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    if (n > 16)
+      for (size_t i = 8; i + 8 < n; i += 8) std::memcpy(a + i, b + i, 8);
+    std::memcpy(a, b, 8);
+    std::memcpy(a + n - 8, b + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(a, b, 4);
+    std::memcpy(a + n - 4, b + n - 4, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) a[i] = b[i];
+  }
 }
 
 }  // namespace bytes
@@ -89,6 +105,24 @@ class RecordFields {
     if (p && (s.decoded & kNumber) && bytes::same(p, kept_.data() + s.kept, s.len))
       return s.number;
     return num_read(k, p);
+  }
+  // Takes field k's number from field ok of `other` when k's bytes are
+  // those `other` decoded last (equal bytes, equal number): a card's index
+  // is the goods' index read a moment ago.
+  // rec: record().
+  [[gnu::always_inline]] void take_number(const char* rec, size_t k, const RecordFields& other,
+                                          size_t ok) const {
+    Slot& s = slots_[k];
+    const Slot& o = other.slots_[ok];
+    if (!(o.decoded & kNumber) || o.len != s.len || o.dec != s.dec || o.type != s.type ||
+        (s.type != 'N' && s.type != 'F'))
+      return;
+    const char* p = bytes_at(rec, s);
+    if (!p || !bytes::same(p, other.kept_.data() + o.kept, s.len)) return;
+    bytes::copy(kept_.data() + s.kept, p, s.len);
+    s.have = true;
+    s.decoded = kNumber;
+    s.number = o.number;
   }
   // The text of a text field, else "".
   const std::string& txt(size_t k) const;
@@ -294,13 +328,15 @@ class LookupTables {
            std::bit_cast<uint64_t>(at.number()) == std::bit_cast<uint64_t>(x);
   }
   // Every variable's place (var_at), null without a variable store.
-  Value* const* var_places() {
+  [[gnu::always_inline]] Value* const* var_places() {
     const vars::VarStore* st = cx_.vars.get();
     if (!st) return nullptr;
     if (st != var_store_ || st->layout() != var_layout_) find_vars(kGlobStan);
     return var_at_;
   }
   void bind();
+  // seek_dew past the gap's quick answer: apart, so that the answer needs no frame.
+  [[gnu::noinline]] bool seek_dew_key(store::WorkArea& wa, double ind);
   // vars_.get() of v as a place to set, from places found once while the
   // variables' layout stays.
   Value* var_at(Var v) {

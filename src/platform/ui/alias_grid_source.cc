@@ -148,7 +148,7 @@ store::WorkArea* AliasGridSource::reshape(store::WorkArea* wa) {
 // A walk of the positions asks for the area at every step: the one the call
 // that began the walk found stands while no table is opened or closed; once
 // one was, every step looks again.
-store::WorkArea* AliasGridSource::walk_area() {
+inline store::WorkArea* AliasGridSource::walk_area() {
   return walking_ && cx_.session->layout() == walking_layout_ ? walking_ : area();
 }
 

@@ -20,8 +20,7 @@ void RowPositions::reset() {
   drop_float();
 }
 
-void RowPositions::ensure_counted() {
-  if (counted_) return;
+void RowPositions::count_afresh() {
   counted_ = true;
   bool exact = false;
   count_ = std::max<int64_t>(0, seq_.estimated_count(exact));

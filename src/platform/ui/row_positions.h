@@ -96,7 +96,10 @@ class RowPositions {
     std::vector<uint32_t> taken_;  // the slots in use, for clear()
   };
 
-  void ensure_counted();
+  void ensure_counted() {
+    if (!counted_) count_afresh();
+  }
+  void count_afresh();
   // Asked at every step of a walk.
   int64_t top_pos(uint32_t rec) const {
     const int64_t* p = top_index_.find(rec);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "platform/store/area_guard.h"
 #include "platform/store/index_set.h"
@@ -115,33 +116,39 @@ AliasGridSource::~AliasGridSource() = default;
 // --- the area and its rows
 
 store::WorkArea* AliasGridSource::area() {
+  store::Session& s = *cx_.session;
   // The alias's area stays while no table is opened or closed.
-  if (!alias_.empty() && cx_.session->layout() != area_layout_) {
-    area_ = cx_.session->area(alias_);
-    area_layout_ = cx_.session->layout();
+  if (s.layout() != area_layout_) {
+    area_ = alias_.empty() ? nullptr : s.area(alias_);
+    area_layout_ = s.layout();
   }
-  store::WorkArea* wa = alias_.empty() ? nullptr : area_;
+  store::WorkArea* wa = area_;
   // Asked on every cell: compared in place, copied only when it changed.
-  const bool same = wa ? shape_.table == wa->table.get() && shape_.order == wa->order.get() &&
-                             shape_.deleted_hidden == cx_.session->deleted_hidden &&
-                             shape_.filter.size() == wa->filter_text.size() &&
-                             (shape_.filter.empty() || shape_.filter == wa->filter_text)
-                       : shape_ == Shape{};
-  if (!same) {
-    shape_ =
-        wa ? Shape{wa->table.get(), wa->order.get(), wa->filter_text, cx_.session->deleted_hidden}
-           : Shape{};
-    positions_.reset();
-    forget_rows();
-    field_index_.clear();
-  }
+  if (wa && shape_.table == wa->table.get() && shape_.order == wa->order.get() &&
+      shape_.deleted_hidden == s.deleted_hidden &&
+      shape_.filter.size() == wa->filter_text.size() &&
+      (shape_.filter.empty() || shape_.filter == wa->filter_text))
+    return wa;
+  return reshape(wa);
+}
+
+store::WorkArea* AliasGridSource::reshape(store::WorkArea* wa) {
+  // An open area's shape differs here (area() compared it); a closed one
+  // changes nothing once forgotten.
+  if (!wa && shape_ == Shape{}) return nullptr;
+  shape_ = wa ? Shape{wa->table.get(), wa->order.get(), wa->filter_text,
+                      cx_.session->deleted_hidden}
+              : Shape{};
+  positions_.reset();
+  forget_rows();
+  field_index_.clear();
   return wa;
 }
 
 // A walk of the positions asks for the area at every step: the one the call
 // that began the walk found stands while no table is opened or closed; once
 // one was, every step looks again.
-store::WorkArea* AliasGridSource::walk_area() {
+inline store::WorkArea* AliasGridSource::walk_area() {
   return walking_ && cx_.session->layout() == walking_layout_ ? walking_ : area();
 }
 
@@ -200,7 +207,12 @@ AliasGridSource::Row* AliasGridSource::load(store::WorkArea& wa, uint32_t rec) {
   slots_[i] = static_cast<uint32_t>(used_);
   r.rec = rec;
   r.slot = static_cast<uint32_t>(i);
-  r.raw.assign(wa.table->raw());
+  // A slot's room is a record already: copied over, no checks of size or overlap.
+  const std::string_view raw = wa.table->raw();
+  if (r.raw.size() == raw.size())
+    std::memcpy(r.raw.data(), raw.data(), raw.size());
+  else
+    r.raw.assign(raw);
   r.visible = cx_.session->visible(wa) && in_order(wa);
   r.evaluated = false;
   return last_row_ = &r;
@@ -208,8 +220,9 @@ AliasGridSource::Row* AliasGridSource::load(store::WorkArea& wa, uint32_t rec) {
 
 // Walking to a row reads many records; only the rows shown need their
 // columns, which may each seek in other tables.
-const AliasGridSource::Row* AliasGridSource::evaluated(store::WorkArea& wa, uint32_t rec) {
-  Row* r = row(wa, rec);
+const AliasGridSource::Row* AliasGridSource::evaluated(store::WorkArea& wa, uint32_t rec,
+                                                       Row* found) {
+  Row* r = found ? found : load(wa, rec);
   if (!r || !r->visible || r->evaluated) return r;
   if (wa.table->recno() != rec && !wa.table->load_copy(rec, r->raw)) return nullptr;
   // The row's record stands as the alias's, also when the alias is past its
@@ -243,12 +256,14 @@ Value AliasGridSource::value(int64_t rec, int expression_id) {
   if (!wa || expression_id < 0 || rec <= 0) return Value();
   const auto id = static_cast<size_t>(expression_id);
   // The row's other cells were worked out with it: no record is moved.
-  if (const Row* r = find_row(static_cast<uint32_t>(rec)); r && (r->evaluated || !r->visible))
-    return r->visible && id < r->values.size() ? r->values[id] : Value();
-  // Painting a screenful puts the alias's record back once, at its end.
-  std::optional<Keep> keep;
-  if (!screen_keep_) keep.emplace(*this, wa);
-  const Row* r = evaluated(*wa, static_cast<uint32_t>(rec));
+  Row* found = find_row(static_cast<uint32_t>(rec));
+  const Row* r = found;
+  if (!found || (found->visible && !found->evaluated)) {
+    // Painting a screenful puts the alias's record back once, at its end.
+    std::optional<Keep> keep;
+    if (!screen_keep_) keep.emplace(*this, wa);
+    r = evaluated(*wa, static_cast<uint32_t>(rec), found);
+  }
   if (!r || !r->visible || id >= r->values.size()) return Value();
   return r->values[id];
 }
@@ -313,10 +328,14 @@ int64_t AliasGridSource::row_count() {
 int64_t AliasGridSource::record_at(int64_t pos) {
   store::WorkArea* wa = area();
   if (!wa) return 0;
+  // Painting a screenful holds the reads already and puts the alias's
+  // record back once, at its end.
+  if (screen_keep_) {
+    Walk walk(*this, wa);
+    return positions_.record_at(pos);
+  }
   store::ReadHold hold(*cx_.session);
-  // Painting a screenful puts the alias's record back once, at its end.
-  std::optional<Keep> keep;
-  if (!screen_keep_) keep.emplace(*this, wa);
+  Keep keep(*this, wa);
   Walk walk(*this, wa);
   return positions_.record_at(pos);
 }
@@ -397,8 +416,8 @@ std::string AliasGridSource::order() {
 uint32_t AliasGridSource::visible_from(store::WorkArea& wa, uint32_t rec, bool forward) {
   store::RecordOrder& seq = wa.sequence();
   while (rec != 0) {
-    const Row* r = row(wa, rec);
-    if (!r) return 0;
+    const Row* r = find_row(rec);
+    if (!r && !(r = load(wa, rec))) return 0;
     if (r->visible) return rec;
     rec = forward ? seq.next(rec) : seq.prev(rec);
   }

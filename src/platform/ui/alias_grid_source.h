@@ -110,13 +110,15 @@ class AliasGridSource : public GridSource, private RowSequence {
   // order, filter or SET DELETED starts the rows afresh. The routines below
   // take what one call found: a cell asks once.
   store::WorkArea* area();
+  store::WorkArea* reshape(store::WorkArea* wa);  // area() when the shape changed
   store::WorkArea* walk_area();
   // The cached row of `rec`, reading it when needed; null when it cannot be read.
   Row* row(store::WorkArea& wa, uint32_t rec);
   Row* load(store::WorkArea& wa, uint32_t rec);
   Row* find_row(uint32_t rec);
   // The row with its expressions' values; null when it cannot be read.
-  const Row* evaluated(store::WorkArea& wa, uint32_t rec);
+  // `found`: the cached row of `rec`, null when none is.
+  const Row* evaluated(store::WorkArea& wa, uint32_t rec, Row* found);
   bool numeric_tag(store::WorkArea& wa);
   void evaluate_all(store::WorkArea& wa, Row& r);
   bool in_order(store::WorkArea& wa);  // the loaded record belongs to the order (a tag's FOR)

@@ -20,8 +20,7 @@ void RowPositions::reset() {
   drop_float();
 }
 
-void RowPositions::ensure_counted() {
-  if (counted_) return;
+void RowPositions::count_afresh() {
   counted_ = true;
   bool exact = false;
   count_ = std::max<int64_t>(0, seq_.estimated_count(exact));
@@ -39,18 +38,6 @@ int64_t RowPositions::count() {
 }
 
 // --- what is known
-
-size_t RowPositions::RecordIndex::slot_of(uint32_t rec) const {
-  return (rec * 2654435761u) & (keys_.size() - 1);
-}
-
-const int64_t* RowPositions::RecordIndex::find(uint32_t rec) const {
-  if (taken_.empty()) return nullptr;
-  for (size_t i = slot_of(rec);; i = (i + 1) & (keys_.size() - 1)) {
-    if (keys_[i] == rec) return &values_[i];
-    if (keys_[i] == 0) return nullptr;
-  }
-}
 
 void RowPositions::RecordIndex::set(uint32_t rec, int64_t value) {
   if (2 * (taken_.size() + 1) > keys_.size()) grow();
@@ -77,28 +64,6 @@ void RowPositions::RecordIndex::grow() {
   taken_.clear();
   taken_.reserve(keys_.size() / 2);
   for (uint32_t i : taken) set(keys[i], values[i]);
-}
-
-int64_t RowPositions::top_pos(uint32_t rec) const {
-  const int64_t* p = top_index_.find(rec);
-  return p ? *p : kNone;
-}
-
-int64_t RowPositions::float_pos(uint32_t rec) const {
-  const int64_t* p = float_index_.find(rec);
-  return p ? float_lo_ + *p - front_ord_ : kNone;
-}
-
-int64_t RowPositions::known(uint32_t rec) const {
-  int64_t p = top_pos(rec);
-  return p != kNone ? p : float_pos(rec);
-}
-
-uint32_t RowPositions::at(int64_t pos) const {
-  if (pos >= 0 && pos < top_end()) return top_[static_cast<size_t>(pos)];
-  if (!float_.empty() && pos >= float_lo_ && pos < float_end())
-    return float_[static_cast<size_t>(pos - float_lo_)];
-  return 0;
 }
 
 std::vector<std::pair<int64_t, uint32_t>> RowPositions::known_rows() const {
@@ -296,6 +261,12 @@ void RowPositions::reach_in_float(int64_t pos) {
 }
 
 void RowPositions::approach(int64_t pos, bool& allow_jump) {
+  // The row right after the floating run, past the top run's next one (a
+  // page read down): nearest to the floating run, whatever the rest.
+  if (!float_.empty() && pos == float_end() && pos > top_end()) {
+    grow_float_back();
+    return;
+  }
   const int64_t from_top = pos - top_end() + 1;
   int64_t from_float = kFar;
   if (!float_.empty()) from_float = pos < float_lo_ ? float_lo_ - pos : pos - float_end() + 1;

@@ -77,25 +77,51 @@ class RowPositions {
   // taken are freed and the room stays, so a page allocates nothing.
   class RecordIndex {
    public:
-    const int64_t* find(uint32_t rec) const;
+    // Asked at every step of a walk: here, to be inlined.
+    const int64_t* find(uint32_t rec) const {
+      if (taken_.empty()) return nullptr;
+      for (size_t i = slot_of(rec);; i = (i + 1) & (keys_.size() - 1)) {
+        if (keys_[i] == rec) return &values_[i];
+        if (keys_[i] == 0) return nullptr;
+      }
+    }
     void set(uint32_t rec, int64_t value);
     void clear();
 
    private:
-    size_t slot_of(uint32_t rec) const;
+    size_t slot_of(uint32_t rec) const { return (rec * 2654435761u) & (keys_.size() - 1); }
     void grow();
     std::vector<uint32_t> keys_;
     std::vector<int64_t> values_;
     std::vector<uint32_t> taken_;  // the slots in use, for clear()
   };
 
-  void ensure_counted();
-  int64_t known(uint32_t rec) const;  // kNone when unknown
-  uint32_t at(int64_t pos) const;     // 0 when unknown
+  void ensure_counted() {
+    if (!counted_) count_afresh();
+  }
+  void count_afresh();
+  // Asked at every step of a walk.
+  int64_t top_pos(uint32_t rec) const {
+    const int64_t* p = top_index_.find(rec);
+    return p ? *p : kNone;
+  }
+  int64_t float_pos(uint32_t rec) const {
+    const int64_t* p = float_index_.find(rec);
+    return p ? float_lo_ + *p - front_ord_ : kNone;
+  }
+  int64_t known(uint32_t rec) const {  // kNone when unknown
+    const int64_t p = top_pos(rec);
+    return p != kNone ? p : float_pos(rec);
+  }
+  // 0 when unknown; asked for every row painted.
+  uint32_t at(int64_t pos) const {
+    if (static_cast<uint64_t>(pos) < top_.size()) return top_[static_cast<size_t>(pos)];
+    const int64_t i = pos - float_lo_;
+    if (i >= 0 && static_cast<uint64_t>(i) < float_.size()) return float_[static_cast<size_t>(i)];
+    return 0;
+  }
   int64_t top_end() const { return static_cast<int64_t>(top_.size()); }
   int64_t float_end() const { return float_lo_ + static_cast<int64_t>(float_.size()); }
-  int64_t top_pos(uint32_t rec) const;
-  int64_t float_pos(uint32_t rec) const;
 
   void push_top(uint32_t rec);
   void push_float_back(uint32_t rec);

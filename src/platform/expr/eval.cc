@@ -167,7 +167,7 @@ bool Evaluator::eval(int32_t i, Value& out) {
 // A bare name is a field of the current area first, then a memory variable.
 bool Evaluator::name(const Node& n, Value& out) {
   const Node& b = bound(n);
-  if (b.bound.status == FieldSlot::kFound) return field_value(b.bound.slot, n.name, out);
+  if (b.bound.status == FieldSlot::kFound) return field_value(n, out);
   if (!binds_) return variable(n, out);
   // Bound just now: the variable is read without a second look at the epoch.
   if (!b.bound_var.var) return not_found(why_, n.name);
@@ -176,13 +176,19 @@ bool Evaluator::name(const Node& n, Value& out) {
 }
 
 // A field whose read reported a failure (a damaged memo) fails the
-// expression: its blank stand-in is no value to go on with.
-bool Evaluator::field_value(int slot, std::string_view name, Value& out) {
+// expression: its blank stand-in is no value to go on with. `n` is bound
+// to a field found; its name is spelled only for a failure.
+bool Evaluator::field_value(const Node& n, Value& out) {
   ErrorSink& errors = cx_.errors();
-  int before = errors.count();
-  if (!env_.field_value(slot, out)) return not_found(why_, name);
+  const int before = errors.count();
+  if (!env_.field_value(n.bound.slot, out)) return field_not_found(n);
   if (errors.count() != before) return why_.already_reported(errors.last());
   return true;
+}
+
+[[gnu::noinline]] bool Evaluator::field_not_found(const Node& n) {
+  if (n.op == Op::Field) return not_found(why_, n.alias + "." + name_upper(n.name));
+  return not_found(why_, n.name);
 }
 
 bool Evaluator::field(const Node& n, Value& out) {
@@ -196,8 +202,8 @@ bool Evaluator::field(const Node& n, Value& out) {
     }
     return why_.set(err::kAliasNotFound, "Nie znaleziono aliasu '" + n.alias + "'.");
   }
-  if (s.status != FieldSlot::kFound) return not_found(why_, n.alias + "." + name_upper(n.name));
-  return field_value(s.slot, n.alias + "." + name_upper(n.name), out);
+  if (s.status != FieldSlot::kFound) return field_not_found(n);
+  return field_value(n, out);
 }
 
 bool Evaluator::variable(const Node& n, Value& out) {
@@ -252,17 +258,33 @@ bool Evaluator::element(const Node& n, Value& out) {
   return true;
 }
 
-inline bool Evaluator::call_with(const Node& n, std::vector<Value>& args, Value& out) {
+// `args` has a value for each of n.args; evaluating them resizes no list
+// (a call of the node inside its own arguments takes a list of its own).
+// `literals_kept`: the literals of n.args are in `args` already, from the
+// call before through the same list.
+[[gnu::always_inline]] inline bool Evaluator::call_with(const Node& n, std::vector<Value>& args,
+                                                        bool literals_kept, Value& out) {
   bool by_reference = false;
-  for (size_t k = 0; k < args.size(); ++k) {
+  const Node* nodes = p_.nodes.data();
+  const int32_t* arg = n.args.data();
+  Value* slot = args.data();
+  for (size_t k = 0, count = args.size(); k < count; ++k) {
     // A literal, a field or a variable always gives its value; whatever
     // else starts from .NULL., as a list made for the call does.
-    const Op op = p_.nodes[static_cast<size_t>(n.args[k])].op;
-    if (op != Op::Literal && op != Op::Name && op != Op::Field && op != Op::Var) args[k] = Value();
+    const Op op = nodes[static_cast<size_t>(arg[k])].op;
+    if (op == Op::Literal && literals_kept) continue;
+    if (op != Op::Literal && op != Op::Name && op != Op::Field && op != Op::Var) slot[k] = Value();
     by_reference |= op == Op::Ref;
-    if (!eval(n.args[k], args[k])) return false;
+    if (!eval(arg[k], slot[k])) return false;
   }
-  out = n.bound_args ? (*n.bound_args)(cx_, Args(args)) : (*n.bound_proc)(cx_, args);
+  if (n.bound_args) {
+    // Args reads and writes nothing back: the literals stay for the next call.
+    out = (*n.bound_args)(cx_, Args(args));
+    n.literals_kept = &args == &n.arg_room;
+  } else {
+    n.literals_kept = false;  // the procedure may write into any argument
+    out = (*n.bound_proc)(cx_, args);
+  }
   epoch_known_ = false;  // the procedure may have opened, closed or made anything
   return !by_reference || take_back(n, args);
 }
@@ -279,7 +301,7 @@ inline bool Evaluator::call_with(const Node& n, std::vector<Value>& args, Value&
 // A list of its own for a call of the node inside its own call.
 [[gnu::noinline]] bool Evaluator::call_in_own_list(const Node& n, Value& out) {
   ArgList list(n.args.size());
-  return call_with(n, list.get(), out);
+  return call_with(n, list.get(), false, out);
 }
 
 // name(…): an element when `name` is an array, else a registered procedure.
@@ -297,7 +319,7 @@ bool Evaluator::call(const Node& n, Value& out) {
     ~Busy() { b = false; }
   } busy(n.arg_room_busy);
   n.arg_room.resize(n.args.size());
-  return call_with(n, n.arg_room, out);
+  return call_with(n, n.arg_room, n.literals_kept, out);
 }
 
 bool Evaluator::member(const Node& n, Value& out) {

@@ -29,13 +29,14 @@ class Evaluator {
  private:
   bool name(const Node& n, Value& out);
   bool field(const Node& n, Value& out);
-  bool field_value(int slot, std::string_view name, Value& out);
+  bool field_value(const Node& n, Value& out);
+  bool field_not_found(const Node& n);
   bool variable(const Node& n, Value& out);
   bool element(const Node& n, Value& out);
   bool call(const Node& n, Value& out);
   bool find_procedure(const Node& n);
   bool call_in_own_list(const Node& n, Value& out);
-  bool call_with(const Node& n, std::vector<Value>& args, Value& out);
+  bool call_with(const Node& n, std::vector<Value>& args, bool literals_kept, Value& out);
   bool take_back(const Node& n, const std::vector<Value>& args);
   bool literal(const Node& n, Value& out);
   bool operate(const Node& n, Value& out);

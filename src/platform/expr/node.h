@@ -77,6 +77,9 @@ struct Node {
   // own call takes a list of its own.
   mutable std::vector<Value> arg_room;
   mutable bool arg_room_busy = false;
+  // arg_room holds the literals of `args`: the last call through it read
+  // them by Args, which changes none.
+  mutable bool literals_kept = false;
 };
 
 struct Program {

@@ -27,13 +27,29 @@ class Args {
   std::string text(size_t i, std::string def = {}) const;
   // The same text without a copy ("" for a missing argument or one of
   // another kind), for procedures called on every row.
-  const std::string& text_ref(size_t i) const;
-  double number(size_t i, double def = 0) const;
+  // The readers called on every row are inline: a call of each costs more
+  // than the reading.
+  const std::string& text_ref(size_t i) const {
+    return i < v_.size() ? v_[i].text() : value_detail::kNoText;
+  }
+  double number(size_t i, double def = 0) const {
+    return i < v_.size() && v_[i].is_number() ? v_[i].number() : def;
+  }
   // The number cut to a whole one (as INT() does), held within int.
   int whole(size_t i, int def = 0) const;
-  bool logical(size_t i, bool def = false) const;
-  Date date(size_t i, Date def = {}) const;
-  DateTime datetime(size_t i, DateTime def = {}) const;
+  bool logical(size_t i, bool def = false) const {
+    return i < v_.size() && v_[i].is_logical() ? v_[i].logical() : def;
+  }
+  Date date(size_t i, Date def = {}) const {
+    if (i >= v_.size()) return def;
+    const Value& v = v_[i];
+    return v.is_date() || v.is_datetime() ? v.date() : def;
+  }
+  DateTime datetime(size_t i, DateTime def = {}) const {
+    if (i >= v_.size()) return def;
+    const Value& v = v_[i];
+    return v.is_date() || v.is_datetime() ? v.datetime() : def;
+  }
 
  private:
   std::vector<Value>& v_;

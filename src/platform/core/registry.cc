@@ -12,12 +12,13 @@ std::string lower(std::string s) {
 }  // namespace
 
 void Registry::add(const std::string& name, Procedure p) {
+  ++version_;
   auto [it, fresh] = procs_.insert_or_assign(lower(name), std::move(p));
   if (!fresh) duplicates_.push_back(it->first);
 }
 
 void Registry::add(const std::string& name, ArgsProcedure p) {
-  add(name, [p = std::move(p)](Context& cx, std::vector<Value>& v) { return p(cx, Args(v)); });
+  add(name, Procedure(ArgsCall{std::move(p)}));
 }
 
 void Registry::take(Registry&& other) {

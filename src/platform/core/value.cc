@@ -2,16 +2,6 @@
 
 namespace qel {
 
-namespace {
-// Constant-initialised at namespace scope: a local static would be tested
-// for its construction on every read of a text.
-constinit const std::string kEmpty;
-}  // namespace
-
-const std::string& Value::text() const {
-  return kind_ == Kind::Text ? s_ : kEmpty;
-}
-
 Date Value::date() const {
   if (kind_ == Kind::Date) return u_.d;
   if (kind_ == Kind::DateTime) return u_.t.date();

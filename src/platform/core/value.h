@@ -17,6 +17,12 @@
 
 namespace qel {
 
+namespace value_detail {
+// The text of a value that holds none: constant-initialised, so reading it
+// tests no guard.
+inline constinit const std::string kNoText;
+}  // namespace value_detail
+
 enum class Kind : uint8_t { Null, Text, Number, Date, DateTime, Logical };
 
 class Value {
@@ -71,7 +77,7 @@ class Value {
   bool is_logical() const { return kind_ == Kind::Logical; }
 
   // Accessors give the neutral value of the kind when the value is of another kind.
-  const std::string& text() const;
+  const std::string& text() const { return kind_ == Kind::Text ? s_ : value_detail::kNoText; }
   double number() const { return kind_ == Kind::Number ? u_.n : 0.0; }
   bool logical() const { return kind_ == Kind::Logical && u_.b; }
   Date date() const;

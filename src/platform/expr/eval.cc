@@ -82,12 +82,12 @@ class ArgList {
 
 }  // namespace
 
+// Every case is a call of its own: the dispatch keeps no frame.
 bool Evaluator::eval(int32_t i, Value& out) {
   const Node& n = p_.nodes[static_cast<size_t>(i)];
   switch (n.op) {
     case Op::Literal:
-      out = n.literal;
-      return true;
+      return literal(n, out);
     case Op::Name:
       return name(n, out);
     case Op::Field:
@@ -108,6 +108,18 @@ bool Evaluator::eval(int32_t i, Value& out) {
     case Op::And:
     case Op::Or:
       return logic(n, out);
+    default:
+      return operate(n, out);
+  }
+}
+
+[[gnu::noinline]] bool Evaluator::literal(const Node& n, Value& out) {
+  out = n.literal;
+  return true;
+}
+
+[[gnu::noinline]] bool Evaluator::operate(const Node& n, Value& out) {
+  switch (n.op) {
     case Op::Neg:
     case Op::Pos: {
       Value a;
@@ -137,11 +149,9 @@ bool Evaluator::eval(int32_t i, Value& out) {
   }
 }
 
-// What the node names, bound once for this environment until its epoch
-// changes: a run over many rows looks each name up once.
-const Node& Evaluator::bound(const Node& n) {
+// The node bound anew: bound() found it bound for another environment or epoch.
+[[gnu::noinline]] const Node& Evaluator::rebind(const Node& n) {
   const uint64_t epoch = this->epoch();
-  if (n.bound_env == &env_ && n.bound_epoch == epoch) return n;
   n.bound = {};
   n.bound_var = {};
   n.bound_proc = nullptr;
@@ -157,7 +167,7 @@ const Node& Evaluator::bound(const Node& n) {
 // A bare name is a field of the current area first, then a memory variable.
 bool Evaluator::name(const Node& n, Value& out) {
   const Node& b = bound(n);
-  if (b.bound.status == FieldSlot::kFound) return field_value(b.bound.slot, n.name, out);
+  if (b.bound.status == FieldSlot::kFound) return field_value(n, out);
   if (!binds_) return variable(n, out);
   // Bound just now: the variable is read without a second look at the epoch.
   if (!b.bound_var.var) return not_found(why_, n.name);
@@ -166,13 +176,19 @@ bool Evaluator::name(const Node& n, Value& out) {
 }
 
 // A field whose read reported a failure (a damaged memo) fails the
-// expression: its blank stand-in is no value to go on with.
-bool Evaluator::field_value(int slot, std::string_view name, Value& out) {
+// expression: its blank stand-in is no value to go on with. `n` is bound
+// to a field found; its name is spelled only for a failure.
+bool Evaluator::field_value(const Node& n, Value& out) {
   ErrorSink& errors = cx_.errors();
-  int before = errors.count();
-  if (!env_.field_value(slot, out)) return not_found(why_, name);
+  const int before = errors.count();
+  if (!env_.field_value(n.bound.slot, out)) return field_not_found(n);
   if (errors.count() != before) return why_.already_reported(errors.last());
   return true;
+}
+
+[[gnu::noinline]] bool Evaluator::field_not_found(const Node& n) {
+  if (n.op == Op::Field) return not_found(why_, n.alias + "." + name_upper(n.name));
+  return not_found(why_, n.name);
 }
 
 bool Evaluator::field(const Node& n, Value& out) {
@@ -186,8 +202,8 @@ bool Evaluator::field(const Node& n, Value& out) {
     }
     return why_.set(err::kAliasNotFound, "Nie znaleziono aliasu '" + n.alias + "'.");
   }
-  if (s.status != FieldSlot::kFound) return not_found(why_, n.alias + "." + name_upper(n.name));
-  return field_value(s.slot, n.alias + "." + name_upper(n.name), out);
+  if (s.status != FieldSlot::kFound) return field_not_found(n);
+  return field_value(n, out);
 }
 
 bool Evaluator::variable(const Node& n, Value& out) {
@@ -228,26 +244,74 @@ bool Evaluator::element(const Node& n, Value& out) {
   return why_.set(err::kBadArgument);  // not an array, or a subscript outside it
 }
 
+// Registered procedures stay where they are: one found is kept. What it
+// holds is looked at again after any registration.
+[[gnu::noinline]] bool Evaluator::find_procedure(const Node& n) {
+  const Registry& r = cx_.registry();
+  if (!n.bound_proc) n.bound_proc = r.find(n.name);
+  if (!n.bound_proc)
+    return why_.set(err::kUnknownFunction,
+                    "Nieznana funkcja lub procedura '" + name_upper(n.name) + "'.");
+  const ArgsCall* a = n.bound_proc->target<ArgsCall>();
+  n.bound_args = a ? &a->p : nullptr;
+  n.args_version = r.version();
+  return true;
+}
+
+// `args` has a value for each of n.args; evaluating them resizes no list
+// (a call of the node inside its own arguments takes a list of its own).
+// `literals_kept`: the literals of n.args are in `args` already, from the
+// call before through the same list.
+[[gnu::always_inline]] inline bool Evaluator::call_with(const Node& n, std::vector<Value>& args,
+                                                        bool literals_kept, Value& out) {
+  bool by_reference = false;
+  const Node* nodes = p_.nodes.data();
+  const int32_t* arg = n.args.data();
+  Value* slot = args.data();
+  for (size_t k = 0, count = args.size(); k < count; ++k) {
+    // A literal, a field or a variable always gives its value; whatever
+    // else starts from .NULL., as a list made for the call does.
+    const Op op = nodes[static_cast<size_t>(arg[k])].op;
+    if (op == Op::Literal && literals_kept) continue;
+    if (op != Op::Literal && op != Op::Name && op != Op::Field && op != Op::Var) slot[k] = Value();
+    by_reference |= op == Op::Ref;
+    if (!eval(arg[k], slot[k])) return false;
+  }
+  if (n.bound_args) {
+    // Args reads and writes nothing back: the literals stay for the next call.
+    out = (*n.bound_args)(cx_, Args(args));
+    n.literals_kept = &args == &n.arg_room;
+  } else {
+    n.literals_kept = false;  // the procedure may write into any argument
+    out = (*n.bound_proc)(cx_, args);
+  }
+  epoch_known_ = false;  // the procedure may have opened, closed or made anything
+  return !by_reference || take_back(n, args);
+}
+
+// Arguments passed as @name take back what the procedure left in them.
+[[gnu::noinline]] bool Evaluator::take_back(const Node& n, const std::vector<Value>& args) {
+  for (size_t k = 0; k < args.size() && k < n.args.size(); ++k) {
+    const Node& a = p_.nodes[static_cast<size_t>(n.args[k])];
+    if (a.op == Op::Ref) env_.set_variable(a.name, args[k]);
+  }
+  return true;
+}
+
+// A list of its own for a call of the node inside its own call.
+[[gnu::noinline]] bool Evaluator::call_in_own_list(const Node& n, Value& out) {
+  ArgList list(n.args.size());
+  return call_with(n, list.get(), false, out);
+}
+
 // name(…): an element when `name` is an array, else a registered procedure.
 bool Evaluator::call(const Node& n, Value& out) {
   const Node& b = bound(n);  // once for both: the array and the procedure
   const bool array = binds_ ? b.bound_var.array : env_.is_array(n.name);
   if (!n.args.empty() && n.args.size() <= 2 && array) return element(n, out);
-  return procedure(n, out);
-}
-
-// `n` bound by call().
-bool Evaluator::procedure(const Node& n, Value& out) {
-  // Registered procedures stay where they are: one found is kept.
-  if (!n.bound_proc) n.bound_proc = cx_.registry().find(n.name);
-  const Procedure* proc = n.bound_proc;
-  if (!proc)
-    return why_.set(err::kUnknownFunction,
-                    "Nieznana funkcja lub procedura '" + name_upper(n.name) + "'.");
-  if (n.arg_room_busy) {
-    ArgList list(n.args.size());
-    return call_with(n, *proc, list.get(), out);
-  }
+  if ((!n.bound_proc || n.args_version != cx_.registry().version()) && !find_procedure(n))
+    return false;
+  if (n.arg_room_busy) return call_in_own_list(n, out);
   // The node's own list: its values are overwritten, none made or freed.
   struct Busy {
     bool& b;
@@ -255,29 +319,7 @@ bool Evaluator::procedure(const Node& n, Value& out) {
     ~Busy() { b = false; }
   } busy(n.arg_room_busy);
   n.arg_room.resize(n.args.size());
-  return call_with(n, *proc, n.arg_room, out);
-}
-
-bool Evaluator::call_with(const Node& n, const Procedure& proc, std::vector<Value>& args,
-                          Value& out) {
-  bool by_reference = false;
-  for (size_t k = 0; k < args.size(); ++k) {
-    // A literal, a field or a variable always gives its value; whatever
-    // else starts from .NULL., as a list made for the call does.
-    const Op op = p_.nodes[static_cast<size_t>(n.args[k])].op;
-    if (op != Op::Literal && op != Op::Name && op != Op::Field && op != Op::Var) args[k] = Value();
-    by_reference |= op == Op::Ref;
-    if (!eval(n.args[k], args[k])) return false;
-  }
-  out = proc(cx_, args);
-  epoch_known_ = false;  // the procedure may have opened, closed or made anything
-  if (!by_reference) return true;
-  // Arguments passed as @name take back what the procedure left in them.
-  for (size_t k = 0; k < args.size() && k < n.args.size(); ++k) {
-    const Node& a = p_.nodes[static_cast<size_t>(n.args[k])];
-    if (a.op == Op::Ref) env_.set_variable(a.name, args[k]);
-  }
-  return true;
+  return call_with(n, n.arg_room, n.literals_kept, out);
 }
 
 bool Evaluator::member(const Node& n, Value& out) {

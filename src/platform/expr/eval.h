@@ -29,18 +29,29 @@ class Evaluator {
  private:
   bool name(const Node& n, Value& out);
   bool field(const Node& n, Value& out);
-  bool field_value(int slot, std::string_view name, Value& out);
+  bool field_value(const Node& n, Value& out);
+  bool field_not_found(const Node& n);
   bool variable(const Node& n, Value& out);
   bool element(const Node& n, Value& out);
   bool call(const Node& n, Value& out);
-  bool procedure(const Node& n, Value& out);
-  bool call_with(const Node& n, const Procedure& proc, std::vector<Value>& args, Value& out);
+  bool find_procedure(const Node& n);
+  bool call_in_own_list(const Node& n, Value& out);
+  bool call_with(const Node& n, std::vector<Value>& args, bool literals_kept, Value& out);
+  bool take_back(const Node& n, const std::vector<Value>& args);
+  bool literal(const Node& n, Value& out);
+  bool operate(const Node& n, Value& out);
   bool member(const Node& n, Value& out);
   bool builtin(const Node& n, Value& out);
   bool store(const Node& n, Value& out);
   bool logic(const Node& n, Value& out);
   bool subscripts(const Node& n, int& row, int& col);
-  const Node& bound(const Node& n);
+  // What the node names, bound once for this environment until its epoch
+  // changes: a run over many rows looks each name up once.
+  const Node& bound(const Node& n) {
+    if (n.bound_env == &env_ && n.bound_epoch == epoch()) return n;
+    return rebind(n);
+  }
+  const Node& rebind(const Node& n);
   // The environment's epoch, asked once for the names read between two
   // calls of other code (a procedure, a function): only those can change
   // what a name means.

@@ -67,11 +67,19 @@ struct Node {
   mutable FieldSlot bound;
   mutable VarHandle bound_var;
   mutable const Procedure* bound_proc = nullptr;
+  // The procedure itself when it was registered as one reading Args, taken
+  // at the registry's version `args_version` (a registration over the name
+  // replaces it).
+  mutable const ArgsProcedure* bound_args = nullptr;
+  mutable uint64_t args_version = 0;
   // A Call's argument list, kept from one evaluation to the next (a grid
   // calls the same procedure for every row); a call of the node inside its
   // own call takes a list of its own.
   mutable std::vector<Value> arg_room;
   mutable bool arg_room_busy = false;
+  // arg_room holds the literals of `args`: the last call through it read
+  // them by Args, which changes none.
+  mutable bool literals_kept = false;
 };
 
 struct Program {

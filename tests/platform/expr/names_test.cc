@@ -191,6 +191,42 @@ TEST(Names, ACompiledCallEvaluatedAgainSeesOnlyItsOwnArguments) {
   }
 }
 
+// A compiled call of a procedure that reads Args keeps its list from one
+// evaluation to the next; each evaluation still gives its literals as
+// written, and a registration over the name (another reading Args, one
+// that spoils its list, then one reading Args again) is what the next
+// evaluation calls.
+TEST(Names, ACompiledCallFollowsARegistrationOverItsName) {
+  FakeEnv env;
+  Registry& r = env.context().registry();
+  auto reads = [](std::string tag) {
+    return ArgsProcedure([tag](Context&, const Args& a) {
+      return Value(tag + a.text_ref(0) + a.text_ref(1));
+    });
+  };
+  r.add("wolaj", reads("1:"));
+  std::optional<Expression> e = Expression::compile("wolaj('a', nazwa)", env.context().errors());
+  ASSERT_TRUE(e);
+  auto got = [&] {
+    Value v;
+    return e->evaluate(env, v) ? v.text() : std::string("!");
+  };
+  EXPECT_EQ(got(), "1:aKowalski  ");
+  EXPECT_EQ(got(), "1:aKowalski  ");
+  r.add("wolaj", reads("2:"));
+  EXPECT_EQ(got(), "2:aKowalski  ");
+  r.add("wolaj", Procedure([](Context&, std::vector<Value>& a) {
+          std::string s = "3:" + a.at(0).text() + a.at(1).text();
+          for (Value& v : a) v = Value("zepsute");
+          return Value(s);
+        }));
+  EXPECT_EQ(got(), "3:aKowalski  ");
+  EXPECT_EQ(got(), "3:aKowalski  ");
+  r.add("wolaj", reads("4:"));
+  EXPECT_EQ(got(), "4:aKowalski  ");
+  EXPECT_EQ(got(), "4:aKowalski  ");
+}
+
 TEST(Names, BuiltinsComeBeforeProcedures) {
   FakeEnv env;
   env.context().registry().add("upper", [](Context&, std::vector<Value>&) { return Value("no"); });

@@ -4,6 +4,7 @@
 // Leaves crossed are counted over the steps of one walk in one direction
 // (the tree bounds them by the pages of the file), so that sibling links in
 // a ring stop a SKIP loop as damage instead of going round for ever.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -149,14 +150,30 @@ bool Cursor::copy_leaf(const RawPage& page) {
   return true;
 }
 
-// The entries were read as the steps passed them: the same bytes give the
-// same answers.
+// From the entry stood on back to the one whose key is whole: each entry
+// gives the key's bytes past the head it shares that no later one gave, so
+// every byte is written once. The entries were checked as the steps passed
+// them; the place of an entry's bytes is that of the next one's plus the
+// next one's own.
 void Cursor::catch_up_key() const {
   key_late_ = false;
+  const LeafWalk& w = walk_;
   auto* key = reinterpret_cast<uint8_t*>(key_.data());
-  uint32_t pos = key_pos_, rec = 0, ahead = 0;
-  for (uint32_t i = key_at_; i < index_; ++i)
-    if (!next_in_page(copy_, walk_, i, pos, key, rec, ahead)) return;
+  int known = w.key_len;  // the bytes from here on are the entry's
+  uint32_t pos = pos_;
+  for (uint32_t j = index_; j > key_at_ && known > 0; --j) {
+    const uint64_t v = copied_entry(j);
+    const int dup = static_cast<int>((v >> w.rec_bits) & w.dup_mask);
+    const int trail = static_cast<int>((v >> (w.rec_bits + w.dup_bits)) & w.trail_mask);
+    const int stored = w.key_len - dup - trail;
+    const int copied = std::min(known, dup + stored);
+    if (dup < copied) std::memcpy(key + dup, copy_ + pos, static_cast<size_t>(copied - dup));
+    if (copied < known)
+      std::memset(key + std::max(copied, dup), static_cast<unsigned char>(w.fill),
+                  static_cast<size_t>(known - std::max(copied, dup)));
+    known = std::min(known, dup);
+    pos += static_cast<uint32_t>(stored);
+  }
 }
 
 // Most steps of a walk: under a hold (or the table lock, or in exclusive

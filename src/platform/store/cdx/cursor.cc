@@ -139,7 +139,6 @@ bool Cursor::copy_leaf(const RawPage& page) {
   if (!key_late_) {
     key_late_ = true;
     key_at_ = index_;
-    key_pos_ = pos_;
   }
   index_ = i;
   pos_ = static_cast<uint32_t>(at);

@@ -110,11 +110,11 @@ class Cursor {
   Tag* tag_;
   State state_ = State::None;
   bool error_ = false;
-  // Steps within a copied leaf leave the key as it was (key_at_, its bytes
-  // at key_pos_): most walks never ask for it.
+  // Steps within a copied leaf leave the key as it was, that of entry
+  // key_at_: most walks never ask for it.
   mutable bool key_late_ = false;
   mutable std::string key_;
-  mutable uint32_t key_at_ = 0, key_pos_ = 0;
+  mutable uint32_t key_at_ = 0;
   uint32_t rec_ = 0;
   uint32_t ahead_ = 0;
   uint32_t leaf_ = 0;

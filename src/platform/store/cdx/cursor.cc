@@ -4,6 +4,8 @@
 // Leaves crossed are counted over the steps of one walk in one direction
 // (the tree bounds them by the pages of the file), so that sibling links in
 // a ring stop a SKIP loop as damage instead of going round for ever.
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/store/byte_order.h"
@@ -15,52 +17,6 @@ namespace qel::cdx {
 namespace {
 
 constexpr uint32_t kAhead = LeafWalk::kAhead;  // about the time a record's first touch takes
-
-// Where walks stand in leaves seen where they are stored: a page as it is
-// at one generation of its file and one version of its bytes in the page
-// cache, an entry of it and where that entry's key bytes lie. A few are
-// kept, per thread, for the walks that take turns (a grid's order and the
-// tables its columns step through); a place not kept is found again by
-// reading the entries before it.
-struct PagePlace {
-  const NodeStore* store = nullptr;
-  uint64_t generation = 0, version = 0;
-  uint32_t leaf = 0, index = 0, pos = 0;
-  LeafWalk walk;
-};
-struct PagePlaces {
-  static constexpr uint32_t kKept = 4;
-  PagePlace at[kKept];
-  uint32_t next = 0;
-};
-thread_local PagePlaces page_places;
-
-bool is_place(const PagePlace& p, const NodeStore& st, uint64_t generation, const RawPage& page,
-              uint32_t leaf) {
-  return p.store == &st && p.generation == generation && p.version == page.version &&
-         p.leaf == leaf;
-}
-
-// The place kept for entry `index` of the page; `again` tells that a walk
-// stood elsewhere in the page before: a leaf landed on a second time (seeks
-// into it one after another) is decoded, and every later visit is cheap.
-PagePlace* place_of(const NodeStore& st, uint64_t generation, const RawPage& page, uint32_t leaf,
-                    uint32_t index, bool& again) {
-  again = false;
-  for (PagePlace& p : page_places.at)
-    if (is_place(p, st, generation, page, leaf)) {
-      if (p.index == index) return &p;
-      again = true;
-    }
-  return nullptr;
-}
-
-// A slot for a new place: the oldest one goes.
-uint32_t take_place() {
-  const uint32_t at = page_places.next;
-  page_places.next = (at + 1) % PagePlaces::kKept;
-  return at;
-}
 
 }  // namespace
 
@@ -75,6 +31,8 @@ bool Cursor::settle(bool ok, const Tree::Pos& p, State off_end) {
   // Copied in place: every key of a tag is as long, a walk reuses the buffer.
   if (key_.size() != len) key_.resize(len);
   std::memcpy(key_.data(), p.leaf->key(p.index, tag_->key_len()), len);
+  key_late_ = false;
+  pos_ = 0;
   rec_ = p.leaf->recs[p.index];
   if (heading_ >= 0 && p.index + kAhead < p.leaf->count) ahead_ = p.leaf->recs[p.index + kAhead];
   if (heading_ < 0 && p.index >= kAhead) ahead_ = p.leaf->recs[p.index - kAhead];
@@ -98,6 +56,7 @@ bool Cursor::restore(Tree::Pos& p, bool& exact) {
     }
   }
   crossings_ = 0;  // found again from the root: a walk starts here
+  if (key_late_) catch_up_key();
   const auto* k = reinterpret_cast<const uint8_t*>(key_.data());
   if (!tree.seek_entry(k, rec_, p)) return false;
   exact = p.leaf && p.leaf->recs[p.index] == rec_ &&
@@ -128,6 +87,7 @@ bool Cursor::seek(std::string_view key) {
   const auto* k = reinterpret_cast<const uint8_t*>(key.data());
   // Most seeks end inside a leaf that need not be decoded for it.
   key_.resize(static_cast<size_t>(tag_->key_len()));
+  key_late_ = false;
   uint32_t pos = 0;
   if (tag_->tree().seek_in_place(k, n, leaf_, index_, rec_,
                                  reinterpret_cast<uint8_t*>(key_.data()), pos)) {
@@ -135,55 +95,111 @@ bool Cursor::seek(std::string_view key) {
     ahead_ = 0;
     generation_ = tag_->store().generation();
     state_ = State::On;
-    if (pos) keep_seek_place(pos);
+    // The walk on from here starts where the seek stopped, instead of
+    // reading the leaf's entries up to there again.
+    pos_ = pos;
     return true;
   }
   return settle(tag_->tree().seek_prefix(k, n, p), p, State::AfterEnd);
 }
 
-// The walk on from a seek starts where the seek stopped, instead of reading
-// the leaf's entries up to there again.
-void Cursor::keep_seek_place(uint32_t pos) {
-  NodeStore& st = tag_->store();
-  const RawPage* page = st.cached_page(leaf_);
-  LeafWalk walk;
-  if (!page || !walk.read(page->bytes, tag_->tree().shape()) || index_ >= walk.count) return;
-  place_ = take_place();
-  page_places.at[place_] = {&st, generation_, page->version, leaf_, index_, pos, walk};
+bool Cursor::copy_leaf(const RawPage& page) {
+  if (key_late_) catch_up_key();
+  copy_leaf_ = 0;
+  if (!walk_.read(page.bytes, tag_->tree().shape()) || index_ >= walk_.count) return false;
+  std::memcpy(copy_, page.bytes, kPageSize);
+  std::memset(copy_ + kPageSize, 0, sizeof copy_ - kPageSize);
+  copy_leaf_ = leaf_;
+  copy_generation_ = generation_;
+  return true;
+}
+
+// Entry `i` of the copy as a little-endian integer (its low walk_.bytes
+// bytes are the entry): the copy has room for a whole word past the page.
+[[gnu::always_inline]] inline uint64_t Cursor::copied_entry(uint32_t i) const {
+  if constexpr (std::endian::native != std::endian::little) {
+    return stored_entry(copy_, i, walk_.bytes) & walk_.v_mask;
+  } else {
+    uint64_t v;
+    std::memcpy(&v, copy_ + 24 + i * static_cast<uint32_t>(walk_.bytes), 8);
+    return v & walk_.v_mask;
+  }
+}
+
+// pass_in_page() in the copy, with the same checks.
+[[gnu::always_inline]] inline bool Cursor::step_in_copy() {
+  const LeafWalk& w = walk_;
+  const uint32_t i = index_ + 1;
+  if (i >= w.count || key_.size() != static_cast<size_t>(w.key_len)) return false;
+  const uint64_t v = copied_entry(i);
+  const int dup = static_cast<int>((v >> w.rec_bits) & w.dup_mask);
+  const int trail = static_cast<int>((v >> (w.rec_bits + w.dup_bits)) & w.trail_mask);
+  const int at = static_cast<int>(pos_) - (w.key_len - dup - trail);
+  if (dup + trail > w.key_len || at < w.floor) return false;
+  if (!key_late_) {
+    key_late_ = true;
+    key_at_ = index_;
+  }
+  index_ = i;
+  pos_ = static_cast<uint32_t>(at);
+  rec_ = static_cast<uint32_t>(v) & w.rec_mask;
+  ahead_ = i + kAhead < w.count ? static_cast<uint32_t>(copied_entry(i + kAhead)) & w.rec_mask : 0;
+  error_ = false;
+  state_ = State::On;
+  return true;
+}
+
+// From the entry stood on back to the one whose key is whole: each entry
+// gives the key's bytes past the head it shares that no later one gave, so
+// every byte is written once. The entries were checked as the steps passed
+// them; the place of an entry's bytes is that of the next one's plus the
+// next one's own.
+void Cursor::catch_up_key() const {
+  key_late_ = false;
+  const LeafWalk& w = walk_;
+  auto* key = reinterpret_cast<uint8_t*>(key_.data());
+  int known = w.key_len;  // the bytes from here on are the entry's
+  uint32_t pos = pos_;
+  for (uint32_t j = index_; j > key_at_ && known > 0; --j) {
+    const uint64_t v = copied_entry(j);
+    const int dup = static_cast<int>((v >> w.rec_bits) & w.dup_mask);
+    const int trail = static_cast<int>((v >> (w.rec_bits + w.dup_bits)) & w.trail_mask);
+    const int stored = w.key_len - dup - trail;
+    const int copied = std::min(known, dup + stored);
+    if (dup < copied) std::memcpy(key + dup, copy_ + pos, static_cast<size_t>(copied - dup));
+    if (copied < known)
+      std::memset(key + std::max(copied, dup), static_cast<unsigned char>(w.fill),
+                  static_cast<size_t>(known - std::max(copied, dup)));
+    known = std::min(known, dup);
+    pos += static_cast<uint32_t>(stored);
+  }
 }
 
 // Most steps of a walk: under a hold (or the table lock, or in exclusive
 // use) a session would check nothing, nothing changed since the last move,
-// and the next entry is in the same leaf, held decoded or at the place the
-// last step or seek kept in its stored page. Anything else (an entry past
-// the leaf, a page not cached, counts that cannot be a key's) goes the way
-// that opens a session, finds the place again and reports damage.
+// and the next entry is in the same leaf, held decoded or in the copy of
+// its stored page (taken at the first step there, from the page cache, for
+// a place known in it). Anything else (an entry past the leaf, a page not
+// cached, counts that cannot be a key's) goes the way that opens a
+// session, finds the place again and reports damage.
 bool Cursor::step_cached() {
   NodeStore& st = tag_->store();
   if (generation_ != st.generation() || !st.reads_current() || !tag_->current()) return false;
-  const TreeShape& shape = tag_->tree().shape();
-  // A page cached is not held decoded: the stored way is tried first.
-  const RawPage* page = place_ < PagePlaces::kKept ? st.cached_page(leaf_) : nullptr;
-  if (!page) {
-    Node* n = st.held(leaf_);
-    if (!n || n->key_len != shape.key_len || n->fill != shape.fill || index_ + 1 >= n->count)
-      return false;
-    heading(1);
-    return settle(true, {n, index_ + 1}, State::AfterEnd);
+  if (!pos_ || !copied()) {
+    // A page cached is not held decoded: the stored way is tried first.
+    const RawPage* page = pos_ ? st.cached_page(leaf_) : nullptr;
+    if (!page) {
+      const TreeShape& shape = tag_->tree().shape();
+      Node* n = st.held(leaf_);
+      if (!n || n->key_len != shape.key_len || n->fill != shape.fill || index_ + 1 >= n->count)
+        return false;
+      heading(1);
+      return settle(true, {n, index_ + 1}, State::AfterEnd);
+    }
+    if (!copy_leaf(*page)) return false;
   }
-  PagePlace& kept = page_places.at[place_];
-  if (key_.size() != static_cast<size_t>(shape.key_len) ||
-      !is_place(kept, st, generation_, *page, leaf_) || kept.index != index_)
-    return false;
-  uint32_t rec = 0, ahead = 0;
-  if (!next_in_page(page->bytes, kept.walk, index_, kept.pos,
-                    reinterpret_cast<uint8_t*>(key_.data()), rec, ahead))
-    return false;
+  if (!step_in_copy()) return false;
   heading(1);
-  kept.index = ++index_;
-  rec_ = rec;
-  ahead_ = ahead;
-  error_ = false;
   return true;
 }
 
@@ -213,44 +229,23 @@ bool Cursor::step_on() {
     // list landing at a new place in a big index steps through a few dozen
     // of its entries, where decoding the whole leaf cost more than the walk
     // (and a page's walk is seldom in that leaf again).
-    if (!n)
-      if (RawPage* page = st.stored_page(leaf_)) {
-        bool again = false;
-        PagePlace* kept = place_of(st, generation_, *page, leaf_, index_, again);
-        PagePlace found;
-        if (!kept && !again && found.walk.read(page->bytes, shape) &&
-            key_place(page->bytes, found.walk, index_, found.pos))
-          kept = &found;
-        uint32_t rec = 0, ahead = 0;
-        if (kept && key_.size() == static_cast<size_t>(tag_->key_len()) &&
-            next_in_page(page->bytes, kept->walk, index_, kept->pos,
-                         reinterpret_cast<uint8_t*>(key_.data()), rec, ahead)) {
-          ++index_;
-          rec_ = rec;
-          ahead_ = ahead;
-          error_ = false;
-          state_ = State::On;
-          if (kept == &found) {
-            place_ = take_place();
-            kept = &page_places.at[place_];
-            *kept = found;
-          } else {
-            place_ = static_cast<uint32_t>(kept - page_places.at);
-          }
-          kept->store = &st;
-          kept->generation = generation_;
-          kept->version = page->version;
-          kept->leaf = leaf_;
-          kept->index = index_;
-          return true;
-        }
+    if (!n) {
+      // In the copy when it is of this leaf as it is; else of its stored
+      // page, from where a seek put the cursor or found by reading the
+      // entries before it.
+      bool in_copy = copied();
+      if (!in_copy)
+        if (RawPage* page = st.stored_page(leaf_)) in_copy = copy_leaf(*page);
+      if (in_copy && (pos_ || key_place(copy_, walk_, index_, pos_))) {
+        if (step_in_copy()) return true;
         // Off the leaf's last entry: the next leaf need not be decoded
         // for it, nor this one.
-        if (kept && index_ + 1 == kept->walk.count)
-          if (const int r = cross_right(store::get_le32(reinterpret_cast<const char*>(page->bytes + 8)));
+        if (index_ + 1 == walk_.count)
+          if (const int r = cross_right(store::get_le32(reinterpret_cast<const char*>(copy_ + 8)));
               r >= 0)
             return r > 0;
       }
+    }
     // Held decoded as this tag's: taken as it is; else the store decodes or reports it.
     if (!n || n->key_len != shape.key_len || n->fill != shape.fill) n = st.node(leaf_, shape);
     if (!n) return settle(false, p, {});
@@ -275,6 +270,7 @@ int Cursor::cross_right(uint32_t right) {
   const TreeShape& shape = tree.shape();
   const auto len = static_cast<size_t>(shape.key_len);
   if (key_.size() != len || crossings_ + 1 > st.end_of_file() / kPageSize) return -1;
+  if (key_late_) catch_up_key();
   const auto* from = reinterpret_cast<const uint8_t*>(key_.data());
   if (Node* n = st.held(right)) {
     if (!n->leaf() || n->left != leaf_ || n->count == 0 || n->key_len != shape.key_len ||
@@ -303,8 +299,12 @@ int Cursor::cross_right(uint32_t right) {
   error_ = false;
   state_ = State::On;
   generation_ = st.generation();
-  place_ = take_place();
-  page_places.at[place_] = {&st, generation_, page->version, leaf_, 0, pos, walk};
+  pos_ = pos;
+  std::memcpy(copy_, page->bytes, kPageSize);
+  std::memset(copy_ + kPageSize, 0, sizeof copy_ - kPageSize);
+  walk_ = walk;
+  copy_leaf_ = right;
+  copy_generation_ = generation_;
   return 1;
 }
 

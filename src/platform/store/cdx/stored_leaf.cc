@@ -34,6 +34,14 @@ uint32_t mask_of(int bits) {
   return stored_entry(page, i, bytes);
 }
 
+// An entry read byte by byte (little-endian), where a word would reach past
+// the page; kept out of the loops that read words.
+[[gnu::noinline]] uint64_t entry_bytes(const uint8_t* e, int bytes) {
+  uint64_t v = 0;
+  for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+  return v;
+}
+
 // How far the key of an entry agrees with the first `n` bytes of `key`,
 // when the entry's first `dup` bytes (those of the previous key) are known
 // to agree: its `stored` bytes at `part`, then fill. Keys are never rebuilt,
@@ -97,15 +105,28 @@ bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, s
     pos = static_cast<int>(from->pos);
     same = from->same;
   }
-  for (; i < count; ++i) {
-    const uint64_t v = entry_at(page, i, bytes) & v_mask;
-    const int dup = i ? static_cast<int>((v >> rec_bits) & dup_mask) : 0;
-    const int trail = static_cast<int>((v >> (rec_bits + dup_bits)) & trail_mask);
+  // Per entry passed over only its counts are checked: that they fit the
+  // key keeps the keys' place going down, so a place below the entries is
+  // still so at the next key read, where it is checked. The first entry
+  // shares nothing, whatever its count says.
+  const int trail_shift = rec_bits + dup_bits;
+  uint32_t dups = i ? dup_mask : 0;
+  const uint8_t* e = page + 24 + i * static_cast<uint32_t>(bytes);
+  const uint8_t* const words_end = page + kPageSize - 8;  // entries up to here read as a word
+  for (; i < count; ++i, e += bytes, dups = dup_mask) {
+    uint64_t v;
+    if (std::endian::native == std::endian::little && e <= words_end)
+      std::memcpy(&v, e, 8);
+    else
+      v = entry_bytes(e, bytes);
+    v &= v_mask;
+    const int dup = static_cast<int>((v >> rec_bits) & dups);
+    const int trail = static_cast<int>((v >> trail_shift) & trail_mask);
     if (dup + trail > len) return false;
     const int stored = len - dup - trail;
     pos -= stored;
-    if (pos < floor) return false;
     if (same < static_cast<size_t>(dup)) continue;
+    if (pos < floor) return false;
     uint8_t differs = 0;
     const size_t j = agree(page + pos, dup, stored, key, n, s.fill, differs);
     same = j;

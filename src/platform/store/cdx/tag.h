@@ -22,6 +22,7 @@
 
 #include "platform/store/cdx/key_encoding.h"
 #include "platform/store/cdx/node_store.h"
+#include "platform/store/cdx/stored_leaf.h"
 #include "platform/store/cdx/tree.h"
 
 namespace qel::cdx {
@@ -68,7 +69,10 @@ class Cursor {
 
   bool valid() const { return state_ == State::On; }
   bool error() const { return error_; }  // the last move found damage
-  std::string_view key() const { return key_; }
+  std::string_view key() const {
+    if (key_late_) catch_up_key();
+    return key_;
+  }
   uint32_t recno() const { return rec_; }
   // The record a few entries on in the direction of the walk, in the same
   // leaf; 0 when there is none. A walk asks memory for it ahead of time.
@@ -82,9 +86,16 @@ class Cursor {
   bool step_cached();
   // next() the way that opens a session.
   bool step_on();
-  // Keeps where a seek found its entry in a stored leaf (`pos`: where its
-  // key bytes lie) for the walk on from there.
-  void keep_seek_place(uint32_t pos);
+  // The leaf's stored page taken as the cursor's copy, for the generation
+  // the cursor's place is of; false when it is no sound leaf.
+  bool copy_leaf(const RawPage& page);
+  bool copied() const { return copy_leaf_ == leaf_ && copy_generation_ == generation_; }
+  // On to the next entry of the copy, its key left to catch_up_key().
+  bool step_in_copy();
+  uint64_t copied_entry(uint32_t i) const;
+  // The key of the entry the cursor stands on, put together from the
+  // entries of the copy passed since the key was last whole.
+  void catch_up_key() const;
   bool restore(Tree::Pos& p, bool& exact);
   // 1 forward, -1 back, 0 a new start: a change of heading starts a new count.
   void heading(int direction) {
@@ -99,7 +110,11 @@ class Cursor {
   Tag* tag_;
   State state_ = State::None;
   bool error_ = false;
-  std::string key_;
+  // Steps within a copied leaf leave the key as it was, that of entry
+  // key_at_: most walks never ask for it.
+  mutable bool key_late_ = false;
+  mutable std::string key_;
+  mutable uint32_t key_at_ = 0;
   uint32_t rec_ = 0;
   uint32_t ahead_ = 0;
   uint32_t leaf_ = 0;
@@ -107,7 +122,13 @@ class Cursor {
   uint64_t generation_ = 0;
   uint64_t crossings_ = 0;  // leaves crossed since the walk began
   int heading_ = 0;
-  uint32_t place_ = ~uint32_t{0};  // the kept place (cursor.cc) the last step used
+  uint32_t pos_ = 0;  // where entry index_'s key bytes lie in its stored page; 0: not known
+  // The stored leaf the cursor walks in, as it was at copy_generation_: a
+  // place of its own, kept whatever the caches do meanwhile.
+  uint32_t copy_leaf_ = 0;  // 0: none
+  uint64_t copy_generation_ = 0;
+  LeafWalk walk_;
+  uint8_t copy_[kPageSize + 8];
 };
 
 class Tag {

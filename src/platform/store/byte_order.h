@@ -2,6 +2,7 @@
 // records are LE; FPT headers and block headers are BE).
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 namespace qel::store {
 
@@ -23,6 +24,24 @@ inline uint32_t get_be32(const char* p) {
 inline uint16_t get_be16(const char* p) {
   auto u = reinterpret_cast<const unsigned char*>(p);
   return static_cast<uint16_t>((u[0] << 8) | u[1]);
+}
+
+// Bytes as the machine holds them in a word (one load, any alignment): for
+// comparing and scanning bytes a word at a time, not for a file's integers.
+inline uint64_t load_word64(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+inline uint32_t load_word32(const char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+inline uint16_t load_word16(const char* p) {
+  uint16_t w;
+  std::memcpy(&w, p, 2);
+  return w;
 }
 
 inline void put_le16(char* p, uint16_t v) {

@@ -207,35 +207,18 @@ int put_number(const FieldSlot& f, double v, char* p) {
 
 constexpr uint64_t kBlanks = 0x2020202020202020ULL;
 
-// Bytes of a field in one word, the first in the lowest byte (one load).
-inline uint64_t load64(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  return w;
-}
-inline uint32_t load32(const char* p) {
-  uint32_t w;
-  std::memcpy(&w, p, 4);
-  return w;
-}
-inline uint16_t load16(const char* p) {
-  uint16_t w;
-  std::memcpy(&w, p, 2);
-  return w;
-}
-
 // The n bytes before `e` (1 <= n <= 8) in the top of a word, blanks under
 // them: two loads that overlap, the first shifted under the second.
 inline uint64_t right_word(const char* e, size_t n) {
-  if (n >= 8) return load64(e - 8);
+  if (n >= 8) return load_word64(e - 8);
   const auto k = static_cast<unsigned>(8 - n);
   const uint64_t under = kBlanks >> (8 * n);
   if (n >= 4)
-    return (uint64_t{load32(e - 4)} << 32) |
-           ((uint64_t{load32(e - n)} << (8 * k)) & 0xFFFF'FFFFULL) | under;
+    return (uint64_t{load_word32(e - 4)} << 32) |
+           ((uint64_t{load_word32(e - n)} << (8 * k)) & 0xFFFF'FFFFULL) | under;
   if (n >= 2)
-    return (uint64_t{load16(e - 2)} << 48) |
-           ((uint64_t{load16(e - n)} << (8 * k)) & 0xFFFF'FFFF'FFFFULL) | under;
+    return (uint64_t{load_word16(e - 2)} << 48) |
+           ((uint64_t{load_word16(e - n)} << (8 * k)) & 0xFFFF'FFFF'FFFFULL) | under;
   return (uint64_t{static_cast<uint8_t>(e[-1])} << 56) | under;
 }
 
@@ -255,10 +238,10 @@ constexpr uint64_t kBelow[] = {0,
 inline bool blank_head(const char* p, size_t h) {
   if (h == 0) return true;
   if (h > 8) {
-    if (load64(p) != kBlanks) return false;
+    if (load_word64(p) != kBlanks) return false;
     p += 8, h -= 8;
   }
-  return ((load64(p) ^ kBlanks) & kBelow[h]) == 0;
+  return ((load_word64(p) ^ kBlanks) & kBelow[h]) == 0;
 }
 
 // The last eight places of a field of d decimals (d <= 7): the decimals,
@@ -291,7 +274,7 @@ bool eight_figures(const char* p, size_t len, int dec, double& out) {
       w = right_word(p + len, len);
     } else {
       if (!blank_head(p, len - 8)) return false;
-      w = load64(p + len - 8);
+      w = load_word64(p + len - 8);
     }
   } else {
     if (len > 25 || d + 1 >= len) return false;
@@ -303,7 +286,7 @@ bool eight_figures(const char* p, size_t len, int dec, double& out) {
       under = ' ';
     } else {
       if (!blank_head(p, len - 9)) return false;
-      w = load64(p + len - 8);
+      w = load_word64(p + len - 8);
       under = static_cast<uint8_t>(p[len - 9]);
     }
     if ((w ^ kPoints) & at.point) return false;

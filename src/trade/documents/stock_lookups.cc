@@ -24,7 +24,7 @@
 namespace qel::trade {
 namespace {
 
-using bytes::word8;
+using store::load_word64;
 
 constexpr std::string_view kStockPicture = "999,999,999.99";
 
@@ -216,8 +216,8 @@ std::string stock_text(Context& cx, T& t, const RecordFields& g, double& stan_ou
 }
 
 // `kind`: tp_co's one letter, 0 for any other text.
-std::string card_text(Context& cx, T& t, const RecordFields& g, char kind,
-                      double& stan, double& dp, bool& given) {
+std::string card_text(Context& cx, T& t, const RecordFields& g, char kind, double& stan, double& dp,
+                      bool& given) {
   const RecordFields& mg = t.mg();
   if (kind == 'L') return text::alltrim(mg.txt(T::kLokal));
   if (kind == 'Z') return mg.txt(T::kTypZam);
@@ -507,7 +507,7 @@ bool LookupTables::card(double ind) {
   // The card's index is most likely the bytes of CN's just read.
   const bool found =
       (stepping && step_to(s, *mg_, kMgIndeks, card_at_, card_ind_, ind, &*cn_, kIndeks)) ||
-                     seek_index(s, mg_->bound(), ind);
+      seek_index(s, mg_->bound(), ind);
   card_at_ = found ? wa->table->recno() : 0;
   card_ind_ = ind;
   card_hold_ = found ? wa->held_in : 0;
@@ -534,8 +534,8 @@ int key_order(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    const uint64_t x = __builtin_bswap64(word8(a.data() + i)),
-                   y = __builtin_bswap64(word8(b.data() + i));
+    const uint64_t x = __builtin_bswap64(load_word64(a.data() + i)),
+                   y = __builtin_bswap64(load_word64(b.data() + i));
     if (x != y) return x < y ? -1 : 1;
   }
   for (; i < n; ++i)

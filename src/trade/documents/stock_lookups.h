@@ -15,6 +15,7 @@
 
 #include "platform/core/date.h"
 #include "platform/store/bound_fields.h"
+#include "platform/store/byte_order.h"
 #include "platform/store/dbf_table.h"
 #include "platform/text/utf8.h"
 #include "platform/vars/bound_vars.h"
@@ -24,27 +25,20 @@ namespace qel::trade {
 
 namespace bytes {
 
-inline uint64_t word8(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  return w;
-}
-
-inline uint32_t word4(const char* p) {
-  uint32_t w;
-  std::memcpy(&w, p, 4);
-  return w;
-}
+using store::load_word32;
+using store::load_word64;
 
 // a[0..n) == b[0..n), a word at a time: the fields compared are a few bytes.
 [[gnu::always_inline]] inline bool same(const char* a, const char* b, size_t n) {
   if (n >= 8) {
-    if (n <= 16) return word8(a) == word8(b) && word8(a + n - 8) == word8(b + n - 8);
+    if (n <= 16)
+      return load_word64(a) == load_word64(b) && load_word64(a + n - 8) == load_word64(b + n - 8);
     for (size_t i = 0; i + 8 < n; i += 8)
-      if (word8(a + i) != word8(b + i)) return false;
-    return word8(a + n - 8) == word8(b + n - 8);
+      if (load_word64(a + i) != load_word64(b + i)) return false;
+    return load_word64(a + n - 8) == load_word64(b + n - 8);
   }
-  if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
+  if (n >= 4)
+    return load_word32(a) == load_word32(b) && load_word32(a + n - 4) == load_word32(b + n - 4);
   for (size_t i = 0; i < n; ++i)
     if (a[i] != b[i]) return false;
   return true;
@@ -102,8 +96,7 @@ class RecordFields {
   [[gnu::always_inline]] double num(const char* rec, size_t k) const {
     const Slot& s = slots_[k];
     const char* p = bytes_at(rec, s);
-    if (p && (s.decoded & kNumber) && bytes::same(p, kept_.data() + s.kept, s.len))
-      return s.number;
+    if (p && (s.decoded & kNumber) && bytes::same(p, kept_.data() + s.kept, s.len)) return s.number;
     return num_read(k, p);
   }
   // Takes field k's number from field ok of `other` when k's bytes are

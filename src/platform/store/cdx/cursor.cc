@@ -126,7 +126,8 @@ bool Cursor::copy_leaf(const RawPage& page) {
   }
 }
 
-// pass_in_page() in the copy, with the same checks.
+// entry_in_page() in the copy, with the same checks, its key left to
+// catch_up_key().
 [[gnu::always_inline]] inline bool Cursor::step_in_copy() {
   const LeafWalk& w = walk_;
   const uint32_t i = index_ + 1;

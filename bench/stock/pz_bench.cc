@@ -49,9 +49,13 @@ using qel::bench::Stmt;
 using qel::bench::seconds;
 
 // User and system time of the process (every thread) so far.
-double cpu_seconds() {
+// The processor time so far, and the part of it spent in the kernel.
+double cpu_seconds(double* system = nullptr) {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
+  if (system)
+    *system = static_cast<double>(u.ru_stime.tv_sec) +
+              static_cast<double>(u.ru_stime.tv_usec) / 1e6;
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
@@ -271,12 +275,13 @@ int main(int argc, char** argv) {
   d.payment_button('P');
   // The processor time of the posting besides its wall time: what is not
   // in it is waiting, most of it for the disk at the end.
-  const double cpu_before = cpu_seconds();
+  double sys_before = 0, sys_after = 0;
+  const double cpu_before = cpu_seconds(&sys_before);
   const double post = seconds([&] {
     d.bt_rej_dok();
     d.bt_rej2();
   });
-  const double post_cpu = cpu_seconds() - cpu_before;
+  const double post_cpu = cpu_seconds(&sys_after) - cpu_before;
   const bool ok =
       trade::var_flag(cx, "mm_rejestr") && s.reccount("OBR") == static_cast<uint32_t>(n);
   double sq_entry = 0, sq_post = 0;
@@ -298,8 +303,8 @@ int main(int argc, char** argv) {
       median(late) / median(early), sq_entry, sq_entry / entry);
   std::printf("posting: ours %.0f lines/s, sqlite %.0f lines/s, ratio=%.2f\n", n / post,
               n / sq_post, (n / post) / (n / sq_post));
-  std::printf("posting time: ours %.1f ms, of it on a processor %.1f ms\n", post * 1000,
-              post_cpu * 1000);
+  std::printf("posting time: ours %.1f ms, of it on a processor %.1f ms (in the kernel %.1f ms)\n",
+              post * 1000, post_cpu * 1000, (sys_after - sys_before) * 1000);
   fs::remove_all(dir);
   return ok ? 0 : 1;
 }

@@ -250,11 +250,7 @@ const char* DbfTable::in_memory_run(uint32_t r, uint32_t& n) {
   const bool run = len != 0 && r - 1 < h_.count && map_ && !other_pending() &&
                    (sole_writer() ? r <= mapped_ : !held_ && map_coherent_);
   if (!run || r == unwritten_ || in_tail(r) || in_pending(r)) return in_memory_run_single(r, n);
-  // A copy stays true only while no other station may write: a shared walk
-  // reads the mapping, which shows the file as it stands at every step.
-  const bool reads = beyond_keep() && sole_writer();
-  uint64_t last = std::min<uint64_t>(
-      h_.count, r + std::max<uint32_t>(1, (reads ? kReadRunBytes : kRunBytes) / len) - 1);
+  uint64_t last = std::min<uint64_t>(h_.count, r + std::max<uint32_t>(1, kRunBytes / len) - 1);
   if (sole_writer())
     last = std::min<uint64_t>(last, mapped_);
   else
@@ -265,25 +261,12 @@ const char* DbfTable::in_memory_run(uint32_t r, uint32_t& n) {
   if (pend_n_ && pend_first_ > r && pend_first_ <= last) last = pend_first_ - 1;
   if (last < r) return in_memory_run_single(r, n);
   const uint64_t from = record_offset(r), to = record_offset(static_cast<uint32_t>(last) + 1);
-  if (reads) {
-    if (r < run_first_ || r - run_first_ >= run_count_) {
-      run_count_ = 0;
-      if (run_.size() < to - from) run_.resize(to - from);
-      // Short, the file was cut: the records go one at a time.
-      if (!file_.read_at(from, run_.data(), to - from)) return in_memory_run_single(r, n);
-      run_first_ = r;
-      run_count_ = static_cast<uint32_t>(last - r + 1);
-    }
-    last = std::min<uint64_t>(last, uint64_t{run_first_} + run_count_ - 1);
-    scanned_ = static_cast<uint32_t>(last);
-    n = static_cast<uint32_t>(last - r + 1);
-    return run_.data() + size_t{r - run_first_} * len;
-  }
   if ((touched_ += to - from) > kKeepBytes) release_mapped_pages();
-  enter_through(from, to);
   // Every page of the run touched: a file cut under it shows now. Shared, a
   // run whose last record ends in a zero byte may end past the file: the
-  // records go one at a time then.
+  // records go one at a time then. The touch faults the pages in: a fault
+  // enters the page cache's pages around it at once, which costs less than
+  // asking for them ahead or copying the run out by a read.
   for (uint64_t a = from; a < to; a = (a | 4095) + 1) (void)*(volatile const char*)(map_ + a);
   (void)*(volatile const char*)(map_ + to - 1);
   if (file_.map_cut()) {
@@ -294,24 +277,6 @@ const char* DbfTable::in_memory_run(uint32_t r, uint32_t& n) {
   scanned_ = static_cast<uint32_t>(last);
   n = static_cast<uint32_t>(last - r + 1);
   return map_ + from;
-}
-
-bool DbfTable::read_from_run(uint32_t recno, const char* at) {
-  if (run_count_ == 0 || recno - run_first_ >= run_count_ ||
-      at != run_.data() + size_t{recno - run_first_} * h_.record_len || !sole_writer())
-    return read(recno);
-  // As read() would, where the run holds it: nothing of this handle's own
-  // waits for the file (the run left those records out).
-  end_change(false);
-  leave_appended(recno);
-  write_others_pending();
-  if (recno == 0 || recno > h_.count || recno == unwritten_ || in_tail(recno) ||
-      in_pending(recno) || !write_unwritten_record())
-    return read(recno);
-  view_ = nullptr;
-  rec_.assign(at, h_.record_len);
-  recno_ = recno;
-  return true;
 }
 
 const char* DbfTable::in_memory_run_single(uint32_t r, uint32_t& n) {
@@ -380,7 +345,6 @@ void DbfTable::keep_mapping() {
 
 void DbfTable::unmap_records() {
   touched_ = 0;
-  run_count_ = 0;
   if (map_) own();
   file_.unmap();
   map_ = nullptr;

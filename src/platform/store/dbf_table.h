@@ -106,7 +106,6 @@ class DbfTable final : public Table {
     return shared_in_mapping(r);
   }
   const char* in_memory_run(uint32_t r, uint32_t& n) override;
-  bool read_from_run(uint32_t recno, const char* at) override;
   void prefetch(uint32_t r) const override {
     hinted_ = true;
     prefetch_at(sole_writer() ? mapped(r) : held_ ? held_mapped(r) : nullptr);
@@ -250,7 +249,6 @@ class DbfTable final : public Table {
   void forget_reads() {
     own();
     rcache_.clear(h_.record_len);
-    run_count_ = 0;
   }
   // Under a new file lock a mapping kept from before covers the records the
   // file holds now, as far as it reaches.
@@ -288,10 +286,7 @@ class DbfTable final : public Table {
   // as it stands, through a mapping the file system keeps coherent.
   const char* shared_in_mapping(uint32_t recno);
   const char* in_memory_run_single(uint32_t r, uint32_t& n);
-  // Bigger than the mapping keeps: its pages are let go as they are passed,
-  // and a pass of a handle writing alone reads its runs into `run_` instead
-  // (entering pages into the page tables and letting them go again costs
-  // more than copying them).
+  // Bigger than the mapping keeps: its pages are let go as they are passed.
   bool beyond_keep() const {
     return std::max(grown_size_, record_offset(h_.count + 1)) > kKeepBytes;
   }
@@ -537,11 +532,6 @@ class DbfTable final : public Table {
   uint64_t entered_ = 0;
   static constexpr uint64_t kEnterBytes = uint64_t{1} << 18;
   static constexpr uint32_t kRunBytes = 64 << 10;  // of a run in_memory_run gives
-  static constexpr uint32_t kReadRunBytes = 256 << 10;  // of one read into run_
-  // Records run_first_.. of the last read into run_ (none: run_count_ 0);
-  // any write of this handle forgets them.
-  std::vector<char> run_;
-  uint32_t run_first_ = 0, run_count_ = 0;
   static constexpr uint64_t kKeepBytes = uint64_t{32} << 20;
   // Bytes of records written under a file lock since the file was last
   // told to write behind: a posting's (or any bulk change's) writes go to
@@ -551,7 +541,6 @@ class DbfTable final : public Table {
   uint64_t behind_ = 0;
   static constexpr uint64_t kBehindBytes = uint64_t{1} << 19;
   void wrote(uint64_t n) {
-    run_count_ = 0;
     if (file_locked_ && (behind_ += n) >= kBehindBytes && !keep_private_)
       behind_ = 0, file_.write_behind();
   }

@@ -391,9 +391,7 @@ WorkArea* Session::still_open(int number, uint64_t opening) {
 // Going forward in physical order under a byte filter, the records held in
 // memory are tested where they lie: the first from `recno` on that may be
 // visible, or that is not held, or the last. Nothing is loaded or reported.
-// `found`: the bytes of the record returned, where a run held them.
-uint32_t Session::pass_hidden(WorkArea& wa, uint32_t recno, const char*& found) {
-  found = nullptr;
+uint32_t Session::pass_hidden(WorkArea& wa, uint32_t recno) {
   const RecordTest* f = wa.byte_filter.get();
   Table& t = *wa.table;
   if (!f || f->table != &t || wa.order) return recno;
@@ -419,7 +417,7 @@ uint32_t Session::pass_hidden(WorkArea& wa, uint32_t recno, const char*& found) 
         if ((n = k) == 0) break;
       }
       if (hide_deleted && rec[0] == '*') continue;
-      if (f->test(rec, exact_on)) return found = rec, recno;
+      if (f->test(rec, exact_on)) return recno;
     }
   }
   return recno;
@@ -434,9 +432,8 @@ Session::Step Session::position(WorkArea& wa, uint32_t recno, bool forward) {
   RecordOrder& seq = wa.sequence();
   MoreSteps steps;
   while (recno != 0) {
-    const char* at = nullptr;
-    if (forward) recno = pass_hidden(wa, recno, at);
-    bool shown = (at ? wa.table->read_from_run(recno, at) : wa.table->read(recno)) && visible(wa);
+    if (forward) recno = pass_hidden(wa, recno);
+    bool shown = wa.table->read(recno) && visible(wa);
     if (errors().count() != before) return Step::Failed;
     if (shown) return Step::Found;
     if (!more_steps(wa, hold_now_ != 0, steps)) return Step::Failed;

@@ -267,7 +267,7 @@ class Session {
   WorkArea* need(std::string_view alias);
   enum class Step { Found, None, Failed };
   Step position(WorkArea& wa, uint32_t recno, bool forward);
-  uint32_t pass_hidden(WorkArea& wa, uint32_t recno, const char*& at);
+  uint32_t pass_hidden(WorkArea& wa, uint32_t recno);
   bool lost(int number, uint64_t opening);
   bool skip_in(WorkArea* wa, int64_t n);
   // The area's table was found empty under the hold in force, and nothing

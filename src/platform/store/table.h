@@ -185,12 +185,6 @@ class Table {
     n = p ? 1 : 0;
     return p;
   }
-  // Loads record `recno`, whose bytes `at` the last in_memory_run gave and
-  // nothing has changed since, as `read` would.
-  virtual bool read_from_run(uint32_t recno, const char* at) {
-    (void)at;
-    return read(recno);
-  }
   virtual uint32_t recno() const = 0;  // 0 when no record is loaded
   virtual bool deleted() const = 0;
   virtual Value get(int field) const = 0;

@@ -189,8 +189,8 @@ long rss_file_kb() {
   return -1;
 }
 
-// A walk, a run of appends and changes under the whole-table lock pass a
-// table far larger than what the mapping keeps of it: the pages touched
+// A walk, a pass run by run, appends and changes under the whole-table lock
+// pass a table far larger than what the mapping keeps of it: the pages touched
 // are let go as it goes, and every record still reads as written.
 TEST_F(RecordMapKept, WhatTheMappingKeepsIsBounded) {
   if (!coherent || rss_file_kb() < 0) GTEST_SKIP() << "not read through a mapping here";
@@ -219,6 +219,17 @@ TEST_F(RecordMapKept, WhatTheMappingKeepsIsBounded) {
         if (r % 1000 == 0) most = std::max(most, rss_file_kb() - at_start);
       }
     EXPECT_LT(most, kBoundKb) << "walks";
+    // A filtered pass takes the records a run at a time where they lie.
+    most = 0;
+    for (uint32_t r = 1, n = 0; r <= t->record_count(); r += n) {
+      const char* p = t->in_memory_run(r, n);
+      if (!p) {
+        ASSERT_TRUE(t->read(r));
+        n = 1;
+      }
+      most = std::max(most, rss_file_kb() - at_start);
+    }
+    EXPECT_LT(most, kBoundKb) << "runs";
     t->unlock_all();
     ASSERT_TRUE(t->lock_file());
     for (uint32_t r = 1; r <= t->record_count(); ++r) {

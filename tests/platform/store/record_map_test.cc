@@ -198,9 +198,9 @@ TEST_F(RecordMap, RunsServeEachRecordAsAReadWould) {
   }
 }
 
-// A table bigger than the mapping keeps is passed over through reads into a
-// copy: a run still holds what a read would, also after a write of ours
-// into records the copy held, and a record loaded from a run is the record.
+// A table bigger than the mapping keeps is passed over through its mapping,
+// its pages let go behind the pass: a run still holds what a read would,
+// also after a write of ours into records an earlier run gave.
 TEST_F(RecordMap, RunsOfABigTableServeEachRecordAsAReadWould) {
   auto t = open(OpenMode::Exclusive);
   ASSERT_TRUE(t);
@@ -211,8 +211,9 @@ TEST_F(RecordMap, RunsOfABigTableServeEachRecordAsAReadWould) {
   const char* p = t->in_memory_run(100, n);
   ASSERT_TRUE(p);
   ASSERT_GT(n, 20u);
-  ASSERT_TRUE(t->read_from_run(103, p + 3 * len));
-  EXPECT_EQ(t->get(0).number(), 103);
+  const std::string before(p + 3 * len, len);
+  ASSERT_TRUE(t->read(103));
+  EXPECT_EQ(before, std::string(t->raw()));
   ASSERT_TRUE(t->read(110) && t->replace({{1, Value(std::string("changed"))}}));
   ASSERT_TRUE(t->read(5));
   p = t->in_memory_run(101, n);

@@ -171,6 +171,7 @@ class LineFields {
     given_.clear();
     a_.clear();
     n_ = 0;
+    unnumbered_ = 0;
   }
   LineFields& put(const char* name, Value v) {
     next(name) = std::move(v);
@@ -190,13 +191,15 @@ class LineFields {
   }
   // Appends the list put since the last one to `alias` (the table numbered in).
   bool append(Context& cx, std::string_view alias) {
-    a_.resize(n_);
-    given_.resize(n_);
+    if (n_ != a_.size()) {
+      a_.resize(n_);
+      given_.resize(n_);
+      unnumbered_ = count_unnumbered();
+    }
     n_ = 0;
     // The area found once while no table opens or closes.
     store::WorkArea* wa = cx.session->layout() == layout_ ? wa_ : cx.session->area(alias);
-    if (table_ && wa && wa->table.get() == table_ &&
-        std::all_of(a_.begin(), a_.end(), [](const auto& f) { return f.first >= 0; }))
+    if (table_ && wa && wa->table.get() == table_ && unnumbered_ == 0)
       return trade::post_append_at(cx, alias, a_, wa);
     Fields named;
     for (size_t k = 0; k < a_.size(); ++k) named.emplace_back(given_[k], a_[k].second);
@@ -205,6 +208,10 @@ class LineFields {
 
  private:
   int number(const char* name) const { return table_ ? table_->field_index(name) : -1; }
+  size_t count_unnumbered() const {
+    return static_cast<size_t>(
+        std::count_if(a_.begin(), a_.end(), [](const auto& f) { return f.first < 0; }));
+  }
   // The value of the field put next, in its place: the same name as the
   // line before's in the common case, the rest apart.
   Value& next(const char* name) {
@@ -219,6 +226,7 @@ class LineFields {
       given_[n_] = name;
       a_[n_].first = number(name);
     }
+    unnumbered_ = count_unnumbered();
     return a_[n_++].second;
   }
   const store::Table* table_ = nullptr;
@@ -227,6 +235,7 @@ class LineFields {
   std::vector<std::pair<int, Value>> a_;
   std::vector<const char*> given_;
   size_t n_ = 0;
+  size_t unnumbered_ = 0;  // fields of a_ with no number in the table
 };
 
 // The values of the DOK line the steps after its card read, read once

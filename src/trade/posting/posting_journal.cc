@@ -1170,12 +1170,16 @@ class PostingJournal {
     if (ok) {
       // A run of neighbours of one table in one entry (T alias rel first
       // last): a posting appends its lines' records table by table in order.
-      std::vector<const Unmarked*> by_table;
+      std::vector<const Unmarked*>& by_table = by_table_;
+      by_table.clear();
       by_table.reserve(unmarked_.size());
-      for (const Unmarked& u : unmarked_) by_table.push_back(&u);
-      std::stable_sort(by_table.begin(), by_table.end(), [](const Unmarked* a, const Unmarked* b) {
-        return a->rel != b->rel ? *a->rel < *b->rel : a->recno < b->recno;
-      });
+      if (!tables_in_order(by_table)) {
+        by_table.clear();
+        for (const Unmarked& u : unmarked_) by_table.push_back(&u);
+        std::stable_sort(by_table.begin(), by_table.end(), [](const Unmarked* a, const Unmarked* b) {
+          return a->rel != b->rel ? *a->rel < *b->rel : a->recno < b->recno;
+        });
+      }
       for (size_t k = 0; k < by_table.size();) {
         const Unmarked& first = *by_table[k];
         size_t n = 1;
@@ -1183,7 +1187,7 @@ class PostingJournal {
                by_table[k + n]->recno == first.recno + n)
           ++n;
         marks += EntryText('T', first.rel->size() + 48)
-                     .part(first.alias)
+                     .part(*first.alias)
                      .part(*first.rel)
                      .count(first.recno)
                      .count(first.recno + static_cast<uint32_t>(n - 1))
@@ -1547,11 +1551,12 @@ class PostingJournal {
       }
     if (!head) {
       if (image_heads_.size() >= 4) image_heads_.erase(image_heads_.begin());
-      image_heads_.push_back({alias, rel, "H\t", &rel});
+      image_heads_.push_back({alias, rel, "H\t", &rel, 0});
       head = &image_heads_.back();
       escape_into(head->text, alias);
       head->text += '\t';
       escape_into(head->text, rel);
+      head->head = head->text.size();
     }
     // Two counts of at most 10 digits and a hash of at most 16, each after its tab.
     char b[64];
@@ -1563,9 +1568,10 @@ class PostingJournal {
     *at++ = '\t';
     at = std::to_chars(at, at + 16, image_hash(image), 16).ptr;
     *at++ = '\n';
-    image_line_.assign(head->text);
-    image_line_.append(b, static_cast<size_t>(at - b));
-    return image_line_;
+    // After the head its line ends as the last one did: cut back to it.
+    head->text.resize(head->head);
+    head->text.append(b, static_cast<size_t>(at - b));
+    return head->text;
   }
 
   bool written(const std::string& alias, const std::string& rel, uint32_t recno) {
@@ -1574,11 +1580,22 @@ class PostingJournal {
 
   bool defer_mark(std::string_view alias, const std::string& rel, uint32_t recno,
                   store::Table& t) {
-    unmarked_.push_back({std::string(alias), &rel, recno});
+    unmarked_.push_back({&alias_named(alias), &rel, recno});
     if (std::none_of(first_unmarked_.begin(), first_unmarked_.end(),
                      [&](const auto& f) { return f.first == &t; }))
       first_unmarked_.emplace_back(&t, recno);
     return unmarked_.size() < kUnmarkedBound || mark_appended();
+  }
+
+  // The alias kept as long as the journal: each waiting record names one
+  // of the posting's few tables.
+  const std::string& alias_named(std::string_view alias) {
+    for (const std::string* a : recent_aliases_)
+      if (a && *a == alias) return *a;
+    auto it = aliases_.find(alias);
+    if (it == aliases_.end()) it = aliases_.emplace(alias).first;
+    recent_aliases_[next_alias_++ % recent_aliases_.size()] = &*it;
+    return *it;
   }
 
   bool waits_mark(const store::Table& t, uint32_t recno) const {
@@ -1737,23 +1754,59 @@ class PostingJournal {
   std::set<std::pair<std::string, uint32_t>> appended_;
   // Records appended to the locked tables whose marks wait (defer_marks).
   struct Unmarked {
-    std::string alias;
+    const std::string* alias;  // in aliases_
     const std::string* rel;  // in rel_
     uint32_t recno;
   };
   bool defer_marks_ = false;
   std::vector<Unmarked> unmarked_;
   std::vector<std::pair<store::Table*, uint32_t>> first_unmarked_;  // the lowest, per table
+  std::vector<const Unmarked*> by_table_;  // mark_appended()'s, its room kept
+
+  // The waiting records by table file, then by number, as a stable sort
+  // puts them, when each table's came in rising numbers (a posting appends
+  // them so, two or three tables by turns): the tables are put in order,
+  // not the records. False otherwise (`out` then unfinished).
+  bool tables_in_order(std::vector<const Unmarked*>& out) const {
+    std::array<const std::string*, 8> rels{};
+    std::array<uint32_t, 8> last{};
+    std::array<size_t, 8> order{};
+    size_t n = 0;
+    for (const Unmarked& u : unmarked_) {
+      size_t g = 0;
+      while (g < n && rels[g] != u.rel && *rels[g] != *u.rel) ++g;
+      if (g == n) {
+        if (n == rels.size()) return false;
+        rels[n++] = u.rel;
+      } else if (last[g] >= u.recno) {
+        return false;
+      }
+      last[g] = u.recno;
+    }
+    for (size_t g = 0; g < n; ++g) order[g] = g;
+    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n),
+              [&](size_t a, size_t b) { return *rels[a] < *rels[b]; });
+    for (size_t k = 0; k < n; ++k) {
+      const std::string* rel = rels[order[k]];
+      for (const Unmarked& u : unmarked_)
+        if (u.rel == rel || *u.rel == *rel) out.push_back(&u);
+    }
+    return true;
+  }
+
+  std::set<std::string, std::less<>> aliases_;
+  std::array<const std::string*, 4> recent_aliases_{};
+  size_t next_alias_ = 0;
   static constexpr size_t kUnmarkedBound = 1024;
   const Fields* filling_ = nullptr;  // the values of the record post_append appends
   const std::vector<std::string>* filling_names_ = nullptr;  // their names as entry parts
   const std::vector<std::pair<int, Value>>* filling_at_ = nullptr;  // the same by field number
   struct ImageHead {
-    std::string alias, rel, text;
+    std::string alias, rel, text;  // text: the head, then the last line's end
     const std::string* rel_at;  // the name given last (in rel_): told apart without a compare
+    size_t head;                // the head's length in text
   };
   std::vector<ImageHead> image_heads_;  // imaged()'s, by table
-  std::string image_line_;
   std::map<std::string, std::string, std::less<>> rel_;  // by table file
   std::array<Place, 4> places_;
   size_t next_place_ = 0;

@@ -83,6 +83,11 @@ class KnownFields {
     at_.fill(kUnfound);
   }
   int of(store::Session& s, std::string_view a_name, size_t k) {
+    bind(s, a_name);
+    return at(s, k);
+  }
+  // of() in two steps, for a caller asking for several of one alias.
+  void bind(store::Session& s, std::string_view a_name) {
     if (layout_ != s.layout() || alias_ != a_name) {
       const int a = s.area_of(a_name);
       if (layout_ != s.layout() || area_ != a) at_.fill(kUnfound);
@@ -90,6 +95,8 @@ class KnownFields {
       alias_.assign(a_name);
       area_ = a;
     }
+  }
+  int at(store::Session& s, size_t k) {
     if (at_[k] == kUnfound) found(s, k);
     return at_[k];
   }
@@ -129,10 +136,11 @@ class KnownFields {
 enum CardExtra : size_t { kDataD, kLastDost, kPlace, kLastFakt };
 constexpr std::array<const char*, 4> kCardExtras = {"data_d", "last_dost", "lokal", "last_fakt"};
 
-// The number of one of them; -1: found by name at the write.
-int card_field(store::Session& s, CardExtra f) {
+// Their numbers in MG; -1: found by name at the write.
+KnownFields<4>& card_fields(store::Session& s) {
   static thread_local KnownFields<4> known(kCardExtras);
-  return known.of(s, "MG", f);
+  known.bind(s, "MG");
+  return known;
 }
 
 // The fields of the line the card is posted from (its source alias).
@@ -373,8 +381,9 @@ bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
     // Each other field's number asked for once: all known, or all by name.
     std::array<int, kCardExtras.size()> at{};
     bool known = p.extra.size() <= at.size();
+    KnownFields<4>& extras = card_fields(s);
     for (size_t k = 0; known && k < p.extra.size(); ++k)
-      known = (at[k] = card_field(s, p.extra[k].first)) >= 0;
+      known = (at[k] = extras.at(s, p.extra[k].first)) >= 0;
     if (known) {
       for (size_t k = 0; k < p.extra.size(); ++k)
         numbered.emplace_back(at[k], std::move(p.extra[k].second));
@@ -383,9 +392,10 @@ bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
   }
   Fields all = p.card.fields();
   std::vector<int> at = p.card.numbers();
+  KnownFields<4>& extras = card_fields(s);
   for (const auto& [f, v] : p.extra) {
     all.emplace_back(kCardExtras[f], v);
-    at.push_back(card_field(s, f));
+    at.push_back(extras.at(s, f));
   }
   return post_replace(cx, "MG", all, at);
 }

@@ -47,6 +47,13 @@ std::string trim(const std::string& s) {
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
+// The same as a view of `s`, for a text only looked at.
+std::string_view trimmed(std::string_view s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
 bool std_param(Context& cx, int pos) {
   const std::string p = trade::var_text(cx, "std_param");
   return static_cast<int>(p.size()) >= pos && p[pos - 1] == '1';
@@ -178,7 +185,7 @@ class LineFields {
     return *this;
   }
   // The same for a number or a text, set where the last line's value was.
-  LineFields& num(const char* name, double x, int decimals) {
+  [[gnu::always_inline]] LineFields& num(const char* name, double x, int decimals) {
     next(name).set_number(x, decimals);
     return *this;
   }
@@ -214,7 +221,7 @@ class LineFields {
   }
   // The value of the field put next, in its place: the same name as the
   // line before's in the common case, the rest apart.
-  Value& next(const char* name) {
+  [[gnu::always_inline]] Value& next(const char* name) {
     if (n_ < a_.size() && given_[n_] == name) return a_[n_++].second;
     return next_other(name);
   }
@@ -438,7 +445,7 @@ void currency_prices(Step& st, double ind) {
   store::Session& s = st.s;
   const store::BoundFields& dok = *st.dok;
   // The line's currency as read for its turnover line: DOK is on the line.
-  const std::string wal = trim(st.line.waluta);
+  const std::string_view wal = trimmed(st.line.waluta);
   if (wal.empty() || wal == "PLN" || wal == "ZLP" || !trade::is_open(s, "DEW")) return;
   const bool blocked =
       trade::seek_index(s, st.goods, ind) && trade::txt(s, st.goods, "status_2") == "T";

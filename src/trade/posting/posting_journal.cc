@@ -387,7 +387,8 @@ void bytes_then_value(std::string& out, std::string_view part, std::string_view 
 // bytes, a tab and kScalarRoom after it; nullptr where it is not done so (a
 // byte to escape, a text value, a long name): bytes_then_value() does it.
 // `part`'s room holds 32 bytes, copied at once.
-char* change_at(char* at, const std::string& part, std::string_view bytes, const Value& after) {
+[[gnu::always_inline]] inline char* change_at(char* at, const std::string& part, std::string_view bytes,
+                                             const Value& after) {
   if (part.size() > 32 || part.capacity() < 32 || after.is_text()) return nullptr;
   std::memcpy(at, part.data(), 32);
   at += part.size();
@@ -984,6 +985,7 @@ class PostingJournal {
         parts.own.push_back(name_part(d.name));
         parts.own.back().reserve(32);  // copied 32 bytes at once (change_at)
       }
+      parts.own_made = ++own_made();
     }
     // The entry built where it is written from: its head (kind, alias,
     // file) spelled once per table, then each field in place.
@@ -1021,6 +1023,17 @@ class PostingJournal {
       return true;
     };
     size_t k = 0;
+    // The fields as the card before's: their places looked at then.
+    if (!names && planned(parts, now.size(), assign)) {
+      const FieldPlan* plan = plan_.f.data();
+      for (const size_t n = assign.size(); k < n; ++k) {
+        const FieldPlan& f = plan[k];
+        char* e = change_at(at, *f.part, std::string_view(now.data() + f.off, f.len),
+                            assign[k].second);
+        if (!e) break;
+        at = e;
+      }
+    }
     for (; k < assign.size(); ++k) {
       if (!field(k)) return -1;
       char* e = change_at(at, *part, bytes, assign[k].second);
@@ -1125,10 +1138,12 @@ class PostingJournal {
       filling_ = fields;
       filling_at_ = fields ? nullptr : assign;
       filling_names_ = names;
+      filling_place_ = &place;
       const bool added = add();
       filling_ = nullptr;
       filling_at_ = nullptr;
       filling_names_ = nullptr;
+      filling_place_ = nullptr;
       if (!added) return false;
       // The area the record went to, not looked up again by its alias.
       const uint32_t recno = wa.eof ? s_.recno(alias) : wa.table->recno();
@@ -1210,6 +1225,7 @@ class PostingJournal {
     size_t widest = 0;  // the longest of them
     std::vector<std::string> own;  // the parts of the table's own names, by field
     std::string head_alias, change_head;  // a B entry's head and the alias it names
+    uint64_t own_made = 0;  // when own was made (own_made())
     const std::string& of(size_t i, const std::string& name) {
       if (by_field.size() <= i) by_field.resize(i + 1);
       auto& [given, part] = by_field[i];
@@ -1227,7 +1243,7 @@ class PostingJournal {
     Known& k = known();
     if (parts_of_ == &t && parts_epoch_ == k.epoch) return *parts_;
     NameParts& p = k.names[&t];
-    if (p.file != t.path().native()) p = NameParts{t.path().native(), {}, {}, 0, {}, {}, {}};
+    if (p.file != t.path().native()) p = NameParts{t.path().native(), {}, {}, 0, {}, {}, {}, 0};
     parts_of_ = &t;
     parts_epoch_ = k.epoch;
     parts_ = &p;
@@ -1498,7 +1514,11 @@ class PostingJournal {
   // A record appended to a locked table: named in the journal (one that
   // cannot be named fails, and so the posting).
   bool appended(store::WorkArea& wa, uint32_t recno) {
-    const Place& place = place_of(*wa.table);
+    // The place append_in found for the record it appends, not sought again.
+    const Place* filling = filling_place_;
+    const Place& place = filling && filling->table == wa.table.get() && filling->layout == s_.layout()
+                             ? *filling
+                             : place_of(*wa.table);
     if (!place.count || recno <= *place.count) return true;  // not a locked table's, or not ours
     const std::string& rel = *place.rel;
     // A record going out whole is known by its bytes: no value spelled.
@@ -1801,6 +1821,56 @@ class PostingJournal {
   const Fields* filling_ = nullptr;  // the values of the record post_append appends
   const std::vector<std::string>* filling_names_ = nullptr;  // their names as entry parts
   const std::vector<std::pair<int, Value>>* filling_at_ = nullptr;  // the same by field number
+  const Place* filling_place_ = nullptr;  // the place of its table (place_of)
+  // as_found()'s look at each field of a change by the table's own names
+  // (its bytes' place and length, its name part), made once for a list of
+  // field numbers: a posting changes card after card by the same list.
+  struct FieldPlan {
+    int i;
+    uint32_t off, len;
+    const std::string* part;  // in NameParts::own
+  };
+  struct Plan {
+    const NameParts* parts = nullptr;
+    uint64_t made = 0;  // parts.own_made when planned
+    size_t rec = 0;     // the record's length then
+    std::vector<FieldPlan> f;
+  };
+  Plan plan_;
+  // Every NameParts::own made in this thread, counted: a plan names the one
+  // it was made for.
+  static uint64_t& own_made() {
+    static thread_local uint64_t n = 0;
+    return n;
+  }
+  // Whether plan_ holds `assign`'s fields (made again when not); false for
+  // a field as_found() looks at piece by piece (one the record does not
+  // hold, a memo, a long name).
+  bool planned(const NameParts& parts, size_t rec,
+               const std::vector<std::pair<int, Value>>& assign) {
+    const size_t n = assign.size();
+    if (plan_.parts == &parts && plan_.made == parts.own_made && plan_.rec == rec &&
+        plan_.f.size() == n) {
+      size_t k = 0;
+      while (k < n && assign[k].first == plan_.f[k].i) ++k;
+      if (k == n) return true;
+    }
+    plan_.parts = nullptr;
+    plan_.f.clear();
+    for (const auto& [i, v] : assign) {
+      if (i < 0 || static_cast<size_t>(i) >= parts.offsets.size() ||
+          static_cast<size_t>(i) >= parts.own.size())
+        return false;
+      const auto [off, len] = parts.offsets[static_cast<size_t>(i)];
+      const std::string& part = parts.own[static_cast<size_t>(i)];
+      if (len == 0 || off + len > rec || part.size() > 32 || part.capacity() < 32) return false;
+      plan_.f.push_back({i, off, len, &part});
+    }
+    plan_.parts = &parts;
+    plan_.made = parts.own_made;
+    plan_.rec = rec;
+    return true;
+  }
   struct ImageHead {
     std::string alias, rel, text;  // text: the head, then the last line's end
     const std::string* rel_at;  // the name given last (in rel_): told apart without a compare

@@ -3,7 +3,9 @@
 // transfer into its warehouse with the quantities negated.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -52,6 +54,19 @@ std::string_view trimmed(std::string_view s) {
   const auto b = s.find_first_not_of(' ');
   if (b == std::string_view::npos) return {};
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// Spaces only (a field left blank), eight bytes looked at at once.
+bool blank(std::string_view t) {
+  constexpr uint64_t kSpaces = 0x2020202020202020ULL;
+  size_t i = 0;
+  for (uint64_t w; i + 8 <= t.size(); i += 8) {
+    std::memcpy(&w, t.data() + i, 8);
+    if (w != kSpaces) return false;
+  }
+  for (; i < t.size(); ++i)
+    if (t[i] != ' ') return false;
+  return true;
 }
 
 bool std_param(Context& cx, int pos) {
@@ -427,7 +442,7 @@ void purchase_batch(Step& st, double ind, double il, bool service, const std::st
 
 void serial_number(Step& st, double ind, double il0) {
   const store::BoundFields& dok = *st.dok;
-  if (dok.text_view(kSeria, st.room).find_first_not_of(' ') == std::string_view::npos) return;
+  if (blank(dok.text_view(kSeria, st.room))) return;
   const std::string seria = dok.txt(kSeria);
   trade::post_append(st.cx, "SER",
                      {{"indeks", Value(ind, 0)},
@@ -489,6 +504,13 @@ struct LineGoods {
     trade::CardGoods card;   // what the stock card's posting reads (CNZ)
   };
   std::vector<Goods> by_ind;  // each goods of the lines once, by index
+  std::vector<uint32_t> of_line;  // by_ind's place of each line the checks read
+  // The goods of the line at `place` among those the checks read, when it
+  // is `ind`; else sought.
+  const Goods* of(size_t place, double ind) const {
+    if (place < of_line.size() && by_ind[of_line[place]].ind == ind) return &by_ind[of_line[place]];
+    return find(ind);
+  }
   const Goods* find(double ind) const {
     const auto it = std::lower_bound(by_ind.begin(), by_ind.end(), ind,
                                      [](const Goods& g, double i) { return g.ind < i; });
@@ -538,8 +560,13 @@ LineGoods line_goods(Step& st) {
     }
     return g;
   };
+  out.of_line.resize(inds.size());
   for (size_t k = 0; k < inds.size(); ++k) {
-    if (k > 0 && inds[k].first == inds[k - 1].first) continue;
+    if (k > 0 && inds[k].first == inds[k - 1].first) {
+      out.of_line[inds[k].second] = static_cast<uint32_t>(out.by_ind.size() - 1);
+      continue;
+    }
+    out.of_line[inds[k].second] = static_cast<uint32_t>(out.by_ind.size());
     out.by_ind.push_back(seek(inds[k].first));
     if (k == 0 || inds[k].second >= last_place) last_new = inds[k].first, last_place = inds[k].second;
   }
@@ -588,7 +615,7 @@ bool lines(Step& st) {
       continue;
     }
     const double ind = known ? checked.goods[k] : dok.num(kIndeks);
-    const LineGoods::Goods* g = goods.find(ind);
+    const LineGoods::Goods* g = known ? goods.of(k, ind) : goods.find(ind);
     const bool service = g && g->service;
     const std::string kat = dok.txt(kKontrKat);
     st.line.read(dok, known);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -166,6 +167,32 @@ uint64_t image_hash(std::string_view b) {
   h ^= h >> 33;
   h *= 0xc4ceb9fe1a85ec53ULL;
   return h ^ (h >> 33);
+}
+
+// `h` in lowercase hex without leading zeros, as to_chars(.., 16) spells
+// it (room for 16 at `at`): a posting spells a hash for every record it
+// appends whole. Eight digits at once, each nibble spread into a byte.
+uint64_t hex_digits8(uint32_t x) {
+  uint64_t v = x;
+  v = ((v & 0xFFFF0000ULL) << 16) | (v & 0xFFFFULL);
+  v = ((v & 0x0000FF000000FF00ULL) << 8) | (v & 0x000000FF000000FFULL);
+  v = ((v & 0x00F000F000F000F0ULL) << 4) | (v & 0x000F000F000F000FULL);
+  const uint64_t letters = ((v + 0x0606060606060606ULL) >> 4) & 0x0101010101010101ULL;
+  return __builtin_bswap64(v + 0x3030303030303030ULL + letters * ('a' - '0' - 10));
+}
+char* hex_at(char* at, uint64_t h) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return std::to_chars(at, at + 16, h, 16).ptr;
+  } else {
+    const int digits = h ? (64 - __builtin_clzll(h) + 3) / 4 : 1;
+    char b[16];
+    const uint64_t hi = hex_digits8(static_cast<uint32_t>(h >> 32));
+    const uint64_t lo = hex_digits8(static_cast<uint32_t>(h));
+    std::memcpy(b, &hi, 8);
+    std::memcpy(b + 8, &lo, 8);
+    std::memcpy(at, b + 16 - digits, static_cast<size_t>(digits));
+    return at + digits;
+  }
 }
 
 // Every number of `assign` is a field of `wa`'s table.
@@ -1586,7 +1613,7 @@ class PostingJournal {
     *at++ = '\t';
     at = std::to_chars(at, at + 10, static_cast<uint32_t>(image.size())).ptr;
     *at++ = '\t';
-    at = std::to_chars(at, at + 16, image_hash(image), 16).ptr;
+    at = hex_at(at, image_hash(image));
     *at++ = '\n';
     // After the head its line ends as the last one did: cut back to it.
     head->text.resize(head->head);

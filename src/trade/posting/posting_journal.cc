@@ -151,9 +151,12 @@ uint64_t image_hash(std::string_view b) {
   size_t i = 0;
   // Four words a turn: a record of some hundreds of bytes, the loop's own
   // steps taken a quarter as often.
-  for (uint64_t w[4]; i + 32 <= b.size(); i += 32) {
-    std::memcpy(w, b.data() + i, 32);
-    mix(w[0]), mix(w[1]), mix(w[2]), mix(w[3]);
+  // Each word loaded on its own: not copied through the stack first.
+  for (; i + 32 <= b.size(); i += 32) {
+    uint64_t w0, w1, w2, w3;
+    std::memcpy(&w0, b.data() + i, 8), std::memcpy(&w1, b.data() + i + 8, 8);
+    std::memcpy(&w2, b.data() + i + 16, 8), std::memcpy(&w3, b.data() + i + 24, 8);
+    mix(w0), mix(w1), mix(w2), mix(w3);
   }
   for (uint64_t w; i + 8 <= b.size(); i += 8) {
     std::memcpy(&w, b.data() + i, 8);

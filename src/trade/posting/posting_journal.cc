@@ -1113,13 +1113,16 @@ class PostingJournal {
     }
     // One look at the fields: a number that is none (refused as REPLACE
     // refuses it), a memo (not journaled by its bytes).
+    // The table's count and fields taken once: a card's change names some
+    // twenty of them.
     const store::Structure& defs = wa->table->fields();
+    const size_t count = defs.size();
+    const store::FieldDef* const def = defs.data();
     bool memo = false;
     for (const auto& f : assign) {
-      if (f.first < 0 || static_cast<size_t>(f.first) >= defs.size())
-        return s_.replace_at(*wa, assign);
-      const char type = defs[static_cast<size_t>(f.first)].type;
-      memo = memo || type == 'M' || type == 'G' || type == 'W';
+      if (f.first < 0 || static_cast<size_t>(f.first) >= count) return s_.replace_at(*wa, assign);
+      const char type = def[f.first].type;
+      memo |= type == 'M' || type == 'G' || type == 'W';
     }
     // Not by its bytes: another table's record (see replace), a memo.
     if (!place.count || memo) return by_name();

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/text/format.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -180,6 +182,46 @@ TEST_F(PostingJournalTest, AppendsMarkedInARunAreTakenAwayChangedOrNot) {
   EXPECT_EQ(lines(), obr + 3);
   ASSERT_TRUE(recover_postings(cx_));
   EXPECT_EQ(lines(), obr);
+}
+
+// Records appended to two tables by turns while the reads are held are
+// marked a run per table, the tables in the order of their files' names,
+// not in the order they were first appended to.
+TEST_F(PostingJournalTest, AppendsToTwoTablesByTurnsAreMarkedARunPerTable) {
+  DocumentPosting p(cx_, "PZ test");
+  ASSERT_TRUE(p.held());
+  p.hold_reads();
+  const uint32_t obr = s().reccount("OBR"), dsp = s().reccount("DSP");
+  for (int i = 1; i <= 3; ++i) {
+    ASSERT_TRUE(post_append(cx_, "OBR", {{"indeks", Value(7)}, {"ilosc", Value(i)}}));
+    ASSERT_TRUE(post_append(cx_, "DSP", {{"indeks", Value(7)}}));
+  }
+  // A waiting record changed: the marks go before its change.
+  ASSERT_TRUE(post_replace(cx_, "DSP", {{"indeks", Value(8)}}));
+  std::ifstream in(testing::journal_of(s()), std::ios::binary);
+  std::vector<std::vector<std::string>> marks;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with("T\t")) continue;
+    std::vector<std::string> parts;
+    for (size_t from = 0;;) {
+      const size_t tab = line.find('\t', from);
+      parts.push_back(line.substr(from, tab - from));
+      if (tab == std::string::npos) break;
+      from = tab + 1;
+    }
+    marks.push_back(parts);
+  }
+  ASSERT_EQ(marks.size(), 2u);
+  const std::map<std::string, uint32_t> before = {{"OBR", obr}, {"DSP", dsp}};
+  for (const auto& m : marks) {
+    ASSERT_EQ(m.size(), 5u);
+    ASSERT_TRUE(before.count(m[1])) << m[1];
+    EXPECT_EQ(m[3], std::to_string(before.at(m[1]) + 1));
+    EXPECT_EQ(m[4], std::to_string(before.at(m[1]) + 3));
+  }
+  EXPECT_NE(marks[0][1], marks[1][1]);
+  EXPECT_LT(marks[0][2], marks[1][2]);
+  p.fail();
 }
 
 // Each record a posting appends to a table outside its locks is named with

@@ -3,7 +3,9 @@
 // transfer into its warehouse with the quantities negated.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -45,6 +47,26 @@ std::string trim(const std::string& s) {
   const auto b = s.find_first_not_of(' ');
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// The same as a view of `s`, for a text only looked at.
+std::string_view trimmed(std::string_view s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// Spaces only (a field left blank), eight bytes looked at at once.
+bool blank(std::string_view t) {
+  constexpr uint64_t kSpaces = 0x2020202020202020ULL;
+  size_t i = 0;
+  for (uint64_t w; i + 8 <= t.size(); i += 8) {
+    std::memcpy(&w, t.data() + i, 8);
+    if (w != kSpaces) return false;
+  }
+  for (; i < t.size(); ++i)
+    if (t[i] != ' ') return false;
+  return true;
 }
 
 bool std_param(Context& cx, int pos) {
@@ -171,13 +193,14 @@ class LineFields {
     given_.clear();
     a_.clear();
     n_ = 0;
+    unnumbered_ = 0;
   }
   LineFields& put(const char* name, Value v) {
     next(name) = std::move(v);
     return *this;
   }
   // The same for a number or a text, set where the last line's value was.
-  LineFields& num(const char* name, double x, int decimals) {
+  [[gnu::always_inline]] LineFields& num(const char* name, double x, int decimals) {
     next(name).set_number(x, decimals);
     return *this;
   }
@@ -190,13 +213,15 @@ class LineFields {
   }
   // Appends the list put since the last one to `alias` (the table numbered in).
   bool append(Context& cx, std::string_view alias) {
-    a_.resize(n_);
-    given_.resize(n_);
+    if (n_ != a_.size()) {
+      a_.resize(n_);
+      given_.resize(n_);
+      unnumbered_ = count_unnumbered();
+    }
     n_ = 0;
     // The area found once while no table opens or closes.
     store::WorkArea* wa = cx.session->layout() == layout_ ? wa_ : cx.session->area(alias);
-    if (table_ && wa && wa->table.get() == table_ &&
-        std::all_of(a_.begin(), a_.end(), [](const auto& f) { return f.first >= 0; }))
+    if (table_ && wa && wa->table.get() == table_ && unnumbered_ == 0)
       return trade::post_append_at(cx, alias, a_, wa);
     Fields named;
     for (size_t k = 0; k < a_.size(); ++k) named.emplace_back(given_[k], a_[k].second);
@@ -205,9 +230,13 @@ class LineFields {
 
  private:
   int number(const char* name) const { return table_ ? table_->field_index(name) : -1; }
+  size_t count_unnumbered() const {
+    return static_cast<size_t>(
+        std::count_if(a_.begin(), a_.end(), [](const auto& f) { return f.first < 0; }));
+  }
   // The value of the field put next, in its place: the same name as the
   // line before's in the common case, the rest apart.
-  Value& next(const char* name) {
+  [[gnu::always_inline]] Value& next(const char* name) {
     if (n_ < a_.size() && given_[n_] == name) return a_[n_++].second;
     return next_other(name);
   }
@@ -219,6 +248,7 @@ class LineFields {
       given_[n_] = name;
       a_[n_].first = number(name);
     }
+    unnumbered_ = count_unnumbered();
     return a_[n_++].second;
   }
   const store::Table* table_ = nullptr;
@@ -227,6 +257,7 @@ class LineFields {
   std::vector<std::pair<int, Value>> a_;
   std::vector<const char*> given_;
   size_t n_ = 0;
+  size_t unnumbered_ = 0;  // fields of a_ with no number in the table
 };
 
 // The values of the DOK line the steps after its card read, read once
@@ -411,7 +442,7 @@ void purchase_batch(Step& st, double ind, double il, bool service, const std::st
 
 void serial_number(Step& st, double ind, double il0) {
   const store::BoundFields& dok = *st.dok;
-  if (dok.text_view(kSeria, st.room).find_first_not_of(' ') == std::string_view::npos) return;
+  if (blank(dok.text_view(kSeria, st.room))) return;
   const std::string seria = dok.txt(kSeria);
   trade::post_append(st.cx, "SER",
                      {{"indeks", Value(ind, 0)},
@@ -429,7 +460,7 @@ void currency_prices(Step& st, double ind) {
   store::Session& s = st.s;
   const store::BoundFields& dok = *st.dok;
   // The line's currency as read for its turnover line: DOK is on the line.
-  const std::string wal = trim(st.line.waluta);
+  const std::string_view wal = trimmed(st.line.waluta);
   if (wal.empty() || wal == "PLN" || wal == "ZLP" || !trade::is_open(s, "DEW")) return;
   const bool blocked =
       trade::seek_index(s, st.goods, ind) && trade::txt(s, st.goods, "status_2") == "T";
@@ -473,6 +504,13 @@ struct LineGoods {
     trade::CardGoods card;   // what the stock card's posting reads (CNZ)
   };
   std::vector<Goods> by_ind;  // each goods of the lines once, by index
+  std::vector<uint32_t> of_line;  // by_ind's place of each line the checks read
+  // The goods of the line at `place` among those the checks read, when it
+  // is `ind`; else sought.
+  const Goods* of(size_t place, double ind) const {
+    if (place < of_line.size() && by_ind[of_line[place]].ind == ind) return &by_ind[of_line[place]];
+    return find(ind);
+  }
   const Goods* find(double ind) const {
     const auto it = std::lower_bound(by_ind.begin(), by_ind.end(), ind,
                                      [](const Goods& g, double i) { return g.ind < i; });
@@ -522,8 +560,13 @@ LineGoods line_goods(Step& st) {
     }
     return g;
   };
+  out.of_line.resize(inds.size());
   for (size_t k = 0; k < inds.size(); ++k) {
-    if (k > 0 && inds[k].first == inds[k - 1].first) continue;
+    if (k > 0 && inds[k].first == inds[k - 1].first) {
+      out.of_line[inds[k].second] = static_cast<uint32_t>(out.by_ind.size() - 1);
+      continue;
+    }
+    out.of_line[inds[k].second] = static_cast<uint32_t>(out.by_ind.size());
     out.by_ind.push_back(seek(inds[k].first));
     if (k == 0 || inds[k].second >= last_place) last_new = inds[k].first, last_place = inds[k].second;
   }
@@ -572,7 +615,7 @@ bool lines(Step& st) {
       continue;
     }
     const double ind = known ? checked.goods[k] : dok.num(kIndeks);
-    const LineGoods::Goods* g = goods.find(ind);
+    const LineGoods::Goods* g = known ? goods.of(k, ind) : goods.find(ind);
     const bool service = g && g->service;
     const std::string kat = dok.txt(kKontrKat);
     st.line.read(dok, known);

@@ -269,10 +269,13 @@ class CardValues {
     return order_;
   }
   Slot& slot(std::string_view f) { return slot(name_of(f)); }
+  // A field asked for again (most of a card's steps) found in place; the
+  // first time it is read from the card.
   Slot& slot(uint16_t n) {
     if (Slot* k = find(n)) return *k;
-    return put(read(n));
+    return first_slot(n);
   }
+  [[gnu::noinline]] Slot& first_slot(uint16_t n) { return put(read(n)); }
   // The alias looked up once per card: its steps open and close no table.
   // The area and its table kept for the next card while the session's
   // tables stay as they are.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -150,9 +151,12 @@ uint64_t image_hash(std::string_view b) {
   size_t i = 0;
   // Four words a turn: a record of some hundreds of bytes, the loop's own
   // steps taken a quarter as often.
-  for (uint64_t w[4]; i + 32 <= b.size(); i += 32) {
-    std::memcpy(w, b.data() + i, 32);
-    mix(w[0]), mix(w[1]), mix(w[2]), mix(w[3]);
+  // Each word loaded on its own: not copied through the stack first.
+  for (; i + 32 <= b.size(); i += 32) {
+    uint64_t w0, w1, w2, w3;
+    std::memcpy(&w0, b.data() + i, 8), std::memcpy(&w1, b.data() + i + 8, 8);
+    std::memcpy(&w2, b.data() + i + 16, 8), std::memcpy(&w3, b.data() + i + 24, 8);
+    mix(w0), mix(w1), mix(w2), mix(w3);
   }
   for (uint64_t w; i + 8 <= b.size(); i += 8) {
     std::memcpy(&w, b.data() + i, 8);
@@ -166,6 +170,32 @@ uint64_t image_hash(std::string_view b) {
   h ^= h >> 33;
   h *= 0xc4ceb9fe1a85ec53ULL;
   return h ^ (h >> 33);
+}
+
+// `h` in lowercase hex without leading zeros, as to_chars(.., 16) spells
+// it (room for 16 at `at`): a posting spells a hash for every record it
+// appends whole. Eight digits at once, each nibble spread into a byte.
+uint64_t hex_digits8(uint32_t x) {
+  uint64_t v = x;
+  v = ((v & 0xFFFF0000ULL) << 16) | (v & 0xFFFFULL);
+  v = ((v & 0x0000FF000000FF00ULL) << 8) | (v & 0x000000FF000000FFULL);
+  v = ((v & 0x00F000F000F000F0ULL) << 4) | (v & 0x000F000F000F000FULL);
+  const uint64_t letters = ((v + 0x0606060606060606ULL) >> 4) & 0x0101010101010101ULL;
+  return __builtin_bswap64(v + 0x3030303030303030ULL + letters * ('a' - '0' - 10));
+}
+char* hex_at(char* at, uint64_t h) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return std::to_chars(at, at + 16, h, 16).ptr;
+  } else {
+    const int digits = h ? (64 - __builtin_clzll(h) + 3) / 4 : 1;
+    char b[16];
+    const uint64_t hi = hex_digits8(static_cast<uint32_t>(h >> 32));
+    const uint64_t lo = hex_digits8(static_cast<uint32_t>(h));
+    std::memcpy(b, &hi, 8);
+    std::memcpy(b + 8, &lo, 8);
+    std::memcpy(at, b + 16 - digits, static_cast<size_t>(digits));
+    return at + digits;
+  }
 }
 
 // Every number of `assign` is a field of `wa`'s table.
@@ -387,7 +417,8 @@ void bytes_then_value(std::string& out, std::string_view part, std::string_view 
 // bytes, a tab and kScalarRoom after it; nullptr where it is not done so (a
 // byte to escape, a text value, a long name): bytes_then_value() does it.
 // `part`'s room holds 32 bytes, copied at once.
-char* change_at(char* at, const std::string& part, std::string_view bytes, const Value& after) {
+[[gnu::always_inline]] inline char* change_at(char* at, const std::string& part, std::string_view bytes,
+                                             const Value& after) {
   if (part.size() > 32 || part.capacity() < 32 || after.is_text()) return nullptr;
   std::memcpy(at, part.data(), 32);
   at += part.size();
@@ -984,6 +1015,7 @@ class PostingJournal {
         parts.own.push_back(name_part(d.name));
         parts.own.back().reserve(32);  // copied 32 bytes at once (change_at)
       }
+      parts.own_made = ++own_made();
     }
     // The entry built where it is written from: its head (kind, alias,
     // file) spelled once per table, then each field in place.
@@ -1021,6 +1053,17 @@ class PostingJournal {
       return true;
     };
     size_t k = 0;
+    // The fields as the card before's: their places looked at then.
+    if (!names && planned(parts, now.size(), assign)) {
+      const FieldPlan* plan = plan_.f.data();
+      for (const size_t n = assign.size(); k < n; ++k) {
+        const FieldPlan& f = plan[k];
+        char* e = change_at(at, *f.part, std::string_view(now.data() + f.off, f.len),
+                            assign[k].second);
+        if (!e) break;
+        at = e;
+      }
+    }
     for (; k < assign.size(); ++k) {
       if (!field(k)) return -1;
       char* e = change_at(at, *part, bytes, assign[k].second);
@@ -1070,13 +1113,16 @@ class PostingJournal {
     }
     // One look at the fields: a number that is none (refused as REPLACE
     // refuses it), a memo (not journaled by its bytes).
+    // The table's count and fields taken once: a card's change names some
+    // twenty of them.
     const store::Structure& defs = wa->table->fields();
+    const size_t count = defs.size();
+    const store::FieldDef* const def = defs.data();
     bool memo = false;
     for (const auto& f : assign) {
-      if (f.first < 0 || static_cast<size_t>(f.first) >= defs.size())
-        return s_.replace_at(*wa, assign);
-      const char type = defs[static_cast<size_t>(f.first)].type;
-      memo = memo || type == 'M' || type == 'G' || type == 'W';
+      if (f.first < 0 || static_cast<size_t>(f.first) >= count) return s_.replace_at(*wa, assign);
+      const char type = def[f.first].type;
+      memo |= type == 'M' || type == 'G' || type == 'W';
     }
     // Not by its bytes: another table's record (see replace), a memo.
     if (!place.count || memo) return by_name();
@@ -1125,10 +1171,12 @@ class PostingJournal {
       filling_ = fields;
       filling_at_ = fields ? nullptr : assign;
       filling_names_ = names;
+      filling_place_ = &place;
       const bool added = add();
       filling_ = nullptr;
       filling_at_ = nullptr;
       filling_names_ = nullptr;
+      filling_place_ = nullptr;
       if (!added) return false;
       // The area the record went to, not looked up again by its alias.
       const uint32_t recno = wa.eof ? s_.recno(alias) : wa.table->recno();
@@ -1170,12 +1218,16 @@ class PostingJournal {
     if (ok) {
       // A run of neighbours of one table in one entry (T alias rel first
       // last): a posting appends its lines' records table by table in order.
-      std::vector<const Unmarked*> by_table;
+      std::vector<const Unmarked*>& by_table = by_table_;
+      by_table.clear();
       by_table.reserve(unmarked_.size());
-      for (const Unmarked& u : unmarked_) by_table.push_back(&u);
-      std::stable_sort(by_table.begin(), by_table.end(), [](const Unmarked* a, const Unmarked* b) {
-        return a->rel != b->rel ? *a->rel < *b->rel : a->recno < b->recno;
-      });
+      if (!tables_in_order(by_table)) {
+        by_table.clear();
+        for (const Unmarked& u : unmarked_) by_table.push_back(&u);
+        std::stable_sort(by_table.begin(), by_table.end(), [](const Unmarked* a, const Unmarked* b) {
+          return a->rel != b->rel ? *a->rel < *b->rel : a->recno < b->recno;
+        });
+      }
       for (size_t k = 0; k < by_table.size();) {
         const Unmarked& first = *by_table[k];
         size_t n = 1;
@@ -1183,7 +1235,7 @@ class PostingJournal {
                by_table[k + n]->recno == first.recno + n)
           ++n;
         marks += EntryText('T', first.rel->size() + 48)
-                     .part(first.alias)
+                     .part(*first.alias)
                      .part(*first.rel)
                      .count(first.recno)
                      .count(first.recno + static_cast<uint32_t>(n - 1))
@@ -1206,6 +1258,7 @@ class PostingJournal {
     size_t widest = 0;  // the longest of them
     std::vector<std::string> own;  // the parts of the table's own names, by field
     std::string head_alias, change_head;  // a B entry's head and the alias it names
+    uint64_t own_made = 0;  // when own was made (own_made())
     const std::string& of(size_t i, const std::string& name) {
       if (by_field.size() <= i) by_field.resize(i + 1);
       auto& [given, part] = by_field[i];
@@ -1223,7 +1276,7 @@ class PostingJournal {
     Known& k = known();
     if (parts_of_ == &t && parts_epoch_ == k.epoch) return *parts_;
     NameParts& p = k.names[&t];
-    if (p.file != t.path().native()) p = NameParts{t.path().native(), {}, {}, 0, {}, {}, {}};
+    if (p.file != t.path().native()) p = NameParts{t.path().native(), {}, {}, 0, {}, {}, {}, 0};
     parts_of_ = &t;
     parts_epoch_ = k.epoch;
     parts_ = &p;
@@ -1494,7 +1547,11 @@ class PostingJournal {
   // A record appended to a locked table: named in the journal (one that
   // cannot be named fails, and so the posting).
   bool appended(store::WorkArea& wa, uint32_t recno) {
-    const Place& place = place_of(*wa.table);
+    // The place append_in found for the record it appends, not sought again.
+    const Place* filling = filling_place_;
+    const Place& place = filling && filling->table == wa.table.get() && filling->layout == s_.layout()
+                             ? *filling
+                             : place_of(*wa.table);
     if (!place.count || recno <= *place.count) return true;  // not a locked table's, or not ours
     const std::string& rel = *place.rel;
     // A record going out whole is known by its bytes: no value spelled.
@@ -1547,11 +1604,12 @@ class PostingJournal {
       }
     if (!head) {
       if (image_heads_.size() >= 4) image_heads_.erase(image_heads_.begin());
-      image_heads_.push_back({alias, rel, "H\t", &rel});
+      image_heads_.push_back({alias, rel, "H\t", &rel, 0});
       head = &image_heads_.back();
       escape_into(head->text, alias);
       head->text += '\t';
       escape_into(head->text, rel);
+      head->head = head->text.size();
     }
     // Two counts of at most 10 digits and a hash of at most 16, each after its tab.
     char b[64];
@@ -1561,11 +1619,12 @@ class PostingJournal {
     *at++ = '\t';
     at = std::to_chars(at, at + 10, static_cast<uint32_t>(image.size())).ptr;
     *at++ = '\t';
-    at = std::to_chars(at, at + 16, image_hash(image), 16).ptr;
+    at = hex_at(at, image_hash(image));
     *at++ = '\n';
-    image_line_.assign(head->text);
-    image_line_.append(b, static_cast<size_t>(at - b));
-    return image_line_;
+    // After the head its line ends as the last one did: cut back to it.
+    head->text.resize(head->head);
+    head->text.append(b, static_cast<size_t>(at - b));
+    return head->text;
   }
 
   bool written(const std::string& alias, const std::string& rel, uint32_t recno) {
@@ -1574,11 +1633,22 @@ class PostingJournal {
 
   bool defer_mark(std::string_view alias, const std::string& rel, uint32_t recno,
                   store::Table& t) {
-    unmarked_.push_back({std::string(alias), &rel, recno});
+    unmarked_.push_back({&alias_named(alias), &rel, recno});
     if (std::none_of(first_unmarked_.begin(), first_unmarked_.end(),
                      [&](const auto& f) { return f.first == &t; }))
       first_unmarked_.emplace_back(&t, recno);
     return unmarked_.size() < kUnmarkedBound || mark_appended();
+  }
+
+  // The alias kept as long as the journal: each waiting record names one
+  // of the posting's few tables.
+  const std::string& alias_named(std::string_view alias) {
+    for (const std::string* a : recent_aliases_)
+      if (a && *a == alias) return *a;
+    auto it = aliases_.find(alias);
+    if (it == aliases_.end()) it = aliases_.emplace(alias).first;
+    recent_aliases_[next_alias_++ % recent_aliases_.size()] = &*it;
+    return *it;
   }
 
   bool waits_mark(const store::Table& t, uint32_t recno) const {
@@ -1737,23 +1807,109 @@ class PostingJournal {
   std::set<std::pair<std::string, uint32_t>> appended_;
   // Records appended to the locked tables whose marks wait (defer_marks).
   struct Unmarked {
-    std::string alias;
+    const std::string* alias;  // in aliases_
     const std::string* rel;  // in rel_
     uint32_t recno;
   };
   bool defer_marks_ = false;
   std::vector<Unmarked> unmarked_;
   std::vector<std::pair<store::Table*, uint32_t>> first_unmarked_;  // the lowest, per table
+  std::vector<const Unmarked*> by_table_;  // mark_appended()'s, its room kept
+
+  // The waiting records by table file, then by number, as a stable sort
+  // puts them, when each table's came in rising numbers (a posting appends
+  // them so, two or three tables by turns): the tables are put in order,
+  // not the records. False otherwise (`out` then unfinished).
+  bool tables_in_order(std::vector<const Unmarked*>& out) const {
+    std::array<const std::string*, 8> rels{};
+    std::array<uint32_t, 8> last{};
+    std::array<size_t, 8> order{};
+    size_t n = 0;
+    for (const Unmarked& u : unmarked_) {
+      size_t g = 0;
+      while (g < n && rels[g] != u.rel && *rels[g] != *u.rel) ++g;
+      if (g == n) {
+        if (n == rels.size()) return false;
+        rels[n++] = u.rel;
+      } else if (last[g] >= u.recno) {
+        return false;
+      }
+      last[g] = u.recno;
+    }
+    for (size_t g = 0; g < n; ++g) order[g] = g;
+    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n),
+              [&](size_t a, size_t b) { return *rels[a] < *rels[b]; });
+    for (size_t k = 0; k < n; ++k) {
+      const std::string* rel = rels[order[k]];
+      for (const Unmarked& u : unmarked_)
+        if (u.rel == rel || *u.rel == *rel) out.push_back(&u);
+    }
+    return true;
+  }
+
+  std::set<std::string, std::less<>> aliases_;
+  std::array<const std::string*, 4> recent_aliases_{};
+  size_t next_alias_ = 0;
   static constexpr size_t kUnmarkedBound = 1024;
   const Fields* filling_ = nullptr;  // the values of the record post_append appends
   const std::vector<std::string>* filling_names_ = nullptr;  // their names as entry parts
   const std::vector<std::pair<int, Value>>* filling_at_ = nullptr;  // the same by field number
+  const Place* filling_place_ = nullptr;  // the place of its table (place_of)
+  // as_found()'s look at each field of a change by the table's own names
+  // (its bytes' place and length, its name part), made once for a list of
+  // field numbers: a posting changes card after card by the same list.
+  struct FieldPlan {
+    int i;
+    uint32_t off, len;
+    const std::string* part;  // in NameParts::own
+  };
+  struct Plan {
+    const NameParts* parts = nullptr;
+    uint64_t made = 0;  // parts.own_made when planned
+    size_t rec = 0;     // the record's length then
+    std::vector<FieldPlan> f;
+  };
+  Plan plan_;
+  // Every NameParts::own made in this thread, counted: a plan names the one
+  // it was made for.
+  static uint64_t& own_made() {
+    static thread_local uint64_t n = 0;
+    return n;
+  }
+  // Whether plan_ holds `assign`'s fields (made again when not); false for
+  // a field as_found() looks at piece by piece (one the record does not
+  // hold, a memo, a long name).
+  bool planned(const NameParts& parts, size_t rec,
+               const std::vector<std::pair<int, Value>>& assign) {
+    const size_t n = assign.size();
+    if (plan_.parts == &parts && plan_.made == parts.own_made && plan_.rec == rec &&
+        plan_.f.size() == n) {
+      size_t k = 0;
+      while (k < n && assign[k].first == plan_.f[k].i) ++k;
+      if (k == n) return true;
+    }
+    plan_.parts = nullptr;
+    plan_.f.clear();
+    for (const auto& [i, v] : assign) {
+      if (i < 0 || static_cast<size_t>(i) >= parts.offsets.size() ||
+          static_cast<size_t>(i) >= parts.own.size())
+        return false;
+      const auto [off, len] = parts.offsets[static_cast<size_t>(i)];
+      const std::string& part = parts.own[static_cast<size_t>(i)];
+      if (len == 0 || off + len > rec || part.size() > 32 || part.capacity() < 32) return false;
+      plan_.f.push_back({i, off, len, &part});
+    }
+    plan_.parts = &parts;
+    plan_.made = parts.own_made;
+    plan_.rec = rec;
+    return true;
+  }
   struct ImageHead {
-    std::string alias, rel, text;
+    std::string alias, rel, text;  // text: the head, then the last line's end
     const std::string* rel_at;  // the name given last (in rel_): told apart without a compare
+    size_t head;                // the head's length in text
   };
   std::vector<ImageHead> image_heads_;  // imaged()'s, by table
-  std::string image_line_;
   std::map<std::string, std::string, std::less<>> rel_;  // by table file
   std::array<Place, 4> places_;
   size_t next_place_ = 0;

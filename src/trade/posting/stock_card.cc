@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -83,6 +85,11 @@ class KnownFields {
     at_.fill(kUnfound);
   }
   int of(store::Session& s, std::string_view a_name, size_t k) {
+    bind(s, a_name);
+    return at(s, k);
+  }
+  // of() in two steps, for a caller asking for several of one alias.
+  void bind(store::Session& s, std::string_view a_name) {
     if (layout_ != s.layout() || alias_ != a_name) {
       const int a = s.area_of(a_name);
       if (layout_ != s.layout() || area_ != a) at_.fill(kUnfound);
@@ -90,6 +97,8 @@ class KnownFields {
       alias_.assign(a_name);
       area_ = a;
     }
+  }
+  int at(store::Session& s, size_t k) {
     if (at_[k] == kUnfound) found(s, k);
     return at_[k];
   }
@@ -129,10 +138,11 @@ class KnownFields {
 enum CardExtra : size_t { kDataD, kLastDost, kPlace, kLastFakt };
 constexpr std::array<const char*, 4> kCardExtras = {"data_d", "last_dost", "lokal", "last_fakt"};
 
-// The number of one of them; -1: found by name at the write.
-int card_field(store::Session& s, CardExtra f) {
+// Their numbers in MG; -1: found by name at the write.
+KnownFields<4>& card_fields(store::Session& s) {
   static thread_local KnownFields<4> known(kCardExtras);
-  return known.of(s, "MG", f);
+  known.bind(s, "MG");
+  return known;
 }
 
 // The fields of the line the card is posted from (its source alias).
@@ -157,6 +167,20 @@ double source_number(store::Session& s, std::string_view src, SourceField f) {
   store::WorkArea* wa = i >= 0 ? s.area(known.area()) : nullptr;
   if (!wa || wa->eof || wa->table->recno() == 0) return val(s, src, known.name(f)).number();
   return known.number(*wa, f);
+}
+
+// A text of spaces only (a field left blank, as a card's place mostly is),
+// looked at eight bytes at a time.
+bool all_spaces(std::string_view t) {
+  constexpr uint64_t kSpaces = 0x2020202020202020ULL;
+  size_t i = 0;
+  for (uint64_t w; i + 8 <= t.size(); i += 8) {
+    std::memcpy(&w, t.data() + i, 8);
+    if (w != kSpaces) return false;
+  }
+  for (; i < t.size(); ++i)
+    if (t[i] != ' ') return false;
+  return true;
 }
 
 std::string_view source_alias(const std::string& kr) {
@@ -216,7 +240,7 @@ void receipt(Posting& p) {
   extra.emplace_back(kLastDost, last ? *last : p.cx.vars->get("mm_data"));
   Value lokal = source_value(p.s, p.src, kLokal);
   const std::string& place = lokal.text();
-  if (place.find_first_not_of(' ') != std::string::npos) {
+  if (!all_spaces(place)) {
     Value first(place.substr(0, 10));
     extra.emplace_back(kPlace, std::move(lokal));
     extra.emplace_back(kLastFakt, std::move(first));
@@ -373,8 +397,9 @@ bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
     // Each other field's number asked for once: all known, or all by name.
     std::array<int, kCardExtras.size()> at{};
     bool known = p.extra.size() <= at.size();
+    KnownFields<4>& extras = card_fields(s);
     for (size_t k = 0; known && k < p.extra.size(); ++k)
-      known = (at[k] = card_field(s, p.extra[k].first)) >= 0;
+      known = (at[k] = extras.at(s, p.extra[k].first)) >= 0;
     if (known) {
       for (size_t k = 0; k < p.extra.size(); ++k)
         numbered.emplace_back(at[k], std::move(p.extra[k].second));
@@ -383,9 +408,10 @@ bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
   }
   Fields all = p.card.fields();
   std::vector<int> at = p.card.numbers();
+  KnownFields<4>& extras = card_fields(s);
   for (const auto& [f, v] : p.extra) {
     all.emplace_back(kCardExtras[f], v);
-    at.push_back(card_field(s, f));
+    at.push_back(extras.at(s, f));
   }
   return post_replace(cx, "MG", all, at);
 }

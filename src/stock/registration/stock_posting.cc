@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "platform/store/index_write_hold.h"
 #include "platform/store/session_writes.h"
 #include "platform/store/session.h"
+#include "platform/text/blank.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/bound_vars.h"
@@ -54,19 +54,6 @@ std::string_view trimmed(std::string_view s) {
   const auto b = s.find_first_not_of(' ');
   if (b == std::string_view::npos) return {};
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-// Spaces only (a field left blank), eight bytes looked at at once.
-bool blank(std::string_view t) {
-  constexpr uint64_t kSpaces = 0x2020202020202020ULL;
-  size_t i = 0;
-  for (uint64_t w; i + 8 <= t.size(); i += 8) {
-    std::memcpy(&w, t.data() + i, 8);
-    if (w != kSpaces) return false;
-  }
-  for (; i < t.size(); ++i)
-    if (t[i] != ' ') return false;
-  return true;
 }
 
 bool std_param(Context& cx, int pos) {
@@ -442,7 +429,7 @@ void purchase_batch(Step& st, double ind, double il, bool service, const std::st
 
 void serial_number(Step& st, double ind, double il0) {
   const store::BoundFields& dok = *st.dok;
-  if (blank(dok.text_view(kSeria, st.room))) return;
+  if (text::all_spaces(dok.text_view(kSeria, st.room))) return;
   const std::string seria = dok.txt(kSeria);
   trade::post_append(st.cx, "SER",
                      {{"indeks", Value(ind, 0)},

@@ -3,11 +3,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/text/blank.h"
 #include "platform/vars/bound_vars.h"
 #include "platform/vars/var_store.h"
 #include "trade/posting/card_values.h"
@@ -169,20 +169,6 @@ double source_number(store::Session& s, std::string_view src, SourceField f) {
   return known.number(*wa, f);
 }
 
-// A text of spaces only (a field left blank, as a card's place mostly is),
-// looked at eight bytes at a time.
-bool all_spaces(std::string_view t) {
-  constexpr uint64_t kSpaces = 0x2020202020202020ULL;
-  size_t i = 0;
-  for (uint64_t w; i + 8 <= t.size(); i += 8) {
-    std::memcpy(&w, t.data() + i, 8);
-    if (w != kSpaces) return false;
-  }
-  for (; i < t.size(); ++i)
-    if (t[i] != ' ') return false;
-  return true;
-}
-
 std::string_view source_alias(const std::string& kr) {
   if (kr.starts_with("K")) return "ROB";
   if (kr.starts_with("R")) return "DOK_R";
@@ -240,7 +226,7 @@ void receipt(Posting& p) {
   extra.emplace_back(kLastDost, last ? *last : p.cx.vars->get("mm_data"));
   Value lokal = source_value(p.s, p.src, kLokal);
   const std::string& place = lokal.text();
-  if (!all_spaces(place)) {
+  if (!text::all_spaces(place)) {
     Value first(place.substr(0, 10));
     extra.emplace_back(kPlace, std::move(lokal));
     extra.emplace_back(kLastFakt, std::move(first));

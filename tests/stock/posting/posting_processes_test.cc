@@ -5,6 +5,7 @@
 // A killed posting is undone at the next station's start.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <thread>
@@ -49,12 +50,19 @@ class PostingProcesses : public StockTest {
   // A journal a killed posting left before its commit (its last line the
   // commit mark otherwise): the next station undoes that posting. A kill
   // landing between the mark and the journal's removal leaves it posted.
+  // Only whole lines count, as the recovery reads them: the zeros of the
+  // journal's mapping after the mark are no line.
   static bool uncommitted(const fs::path& journal) {
-    std::ifstream in(journal);
+    std::ifstream in(journal, std::ios::binary);
     if (!in) return false;
-    std::string line, last;
-    while (std::getline(in, line)) last = line;
-    return last != "C";
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t end = all.rfind('\n');
+    if (end == std::string::npos) return true;
+    size_t start = 0;
+    if (const size_t nl = end == 0 ? std::string::npos : all.rfind('\n', end - 1);
+        nl != std::string::npos)
+      start = nl + 1;
+    return all.compare(start, end - start, "C") != 0;
   }
   // The receipt counter of warehouse 1, as the file holds it.
   double counter() {

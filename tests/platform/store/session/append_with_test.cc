@@ -93,6 +93,38 @@ TEST_F(AppendWith, UnderTheFileLockTheHookIsToldFirstAndMayRefuse) {
   EXPECT_EQ(s->recno(), 2u);
 }
 
+// An append the hook makes meanwhile, whole too, has a record of its own:
+// neither record goes out with the other's values.
+TEST_F(AppendWith, AnAppendTheHookMakesKeepsItsOwnRecord) {
+  ASSERT_TRUE(s->select(0));
+  ASSERT_TRUE(s->create("kopie", {{"KOD", 'N', 3, 0}, {"NAZWA", 'C', 10, 0}}, "KOPIE"));
+  WorkArea& towary = *s->area("TOWARY");
+  WorkArea& kopie = *s->area("KOPIE");
+  ASSERT_TRUE(s->flock("TOWARY"));
+  bool inside = false;
+  s->on_append = [&](WorkArea& a, uint32_t) {
+    if (inside || &a != &towary) return true;
+    inside = true;
+    const bool ok = s->append_with(kopie, {{0, Value(9)}, {1, Value("kopia")}});
+    inside = false;
+    return ok;
+  };
+  ASSERT_TRUE(s->append_with(towary, {{0, Value(5)}, {1, Value("piec")}}));
+  ASSERT_TRUE(s->append_with(towary, {{0, Value(6)}, {1, Value("szesc")}}));
+  s->on_append = nullptr;
+  s->unlock("TOWARY");
+  auto text_of = [&](std::string_view alias, uint32_t r) {
+    EXPECT_TRUE(s->select(alias) && s->go(r));
+    std::string n = s->field({}, "nazwa")->text();
+    return n.erase(n.find_last_not_of(' ') + 1);
+  };
+  EXPECT_EQ(text_of("TOWARY", 1), "piec");
+  EXPECT_EQ(text_of("TOWARY", 2), "szesc");
+  EXPECT_EQ(text_of("KOPIE", 1), "kopia");
+  EXPECT_EQ(text_of("KOPIE", 2), "kopia");
+  EXPECT_TRUE(towary.indexes->verify());
+}
+
 // Appends of the same fields one after another, each record the same bytes
 // as APPEND BLANK and REPLACE make of its values, whichever of them are as
 // in the record before (a record made from the last one's where they are).

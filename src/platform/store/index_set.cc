@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/store/byte_order.h"
 #include "platform/store/dbf_table.h"
 #include "platform/store/paths.h"
 #include "platform/store/session.h"
@@ -228,12 +229,25 @@ void IndexSet::find_ranges(TagBinding& b) const {
   if (!add(*b.key)) return;
   if (b.filter && !add(*b.filter)) return;
   b.all_bytes = false;
+  // Fields side by side are one range: fewer compares at every change.
+  std::sort(b.ranges.begin(), b.ranges.end());
+  size_t n = 0;
+  for (auto [off, len] : b.ranges) {
+    if (n && off <= b.ranges[n - 1].first + b.ranges[n - 1].second) {
+      auto& last = b.ranges[n - 1];
+      last.second = std::max(last.second, off + len - last.first);
+    } else {
+      b.ranges[n++] = {off, len};
+    }
+  }
+  b.ranges.resize(n);
 }
 
 bool IndexSet::touches(const TagBinding& b, std::string_view before, std::string_view after) {
   if (b.all_bytes || before.size() != after.size()) return true;
   for (auto [off, len] : b.ranges)
-    if (off + len > before.size() || before.compare(off, len, after, off, len) != 0) return true;
+    if (off + len > before.size() || !bytes_equal(before.data() + off, after.data() + off, len))
+      return true;
   return false;
 }
 
@@ -628,6 +642,11 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
   // must see its earlier keys at each insert, and the .IDX files carry no
   // mark of changes held in memory.
   const bool runs = file_ && t_.mode() == OpenMode::Exclusive;
+  // An append holding the bytes of the record changed last where a key is
+  // made of the record's bytes alone (no FOR clause) has that record's key:
+  // the lines of a document share much.
+  const bool like_last = before.empty() && last_recno_ != 0 && last_keys_.size() == tags_.size() &&
+                         last_raw_.size() == after.size();
   for (size_t i = 0; i < tags_.size(); ++i) {
     TagBinding& b = tags_[i];
     std::optional<std::string> old_key;
@@ -646,7 +665,10 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
       continue;
     }
     std::optional<std::string>& new_key = keys[i];
-    compute_key_into(b, after, recno, new_key);
+    if (like_last && b.direct && !b.filter && last_keys_[i] && !touches(b, last_raw_, after))
+      new_key = last_keys_[i];
+    else
+      compute_key_into(b, after, recno, new_key);
     if (old_key && new_key) {
       if (*old_key != *new_key) b.tag->replace(*old_key, *new_key, recno);
     } else if (old_key) {

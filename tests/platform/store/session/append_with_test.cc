@@ -125,6 +125,29 @@ TEST_F(AppendWith, AnAppendTheHookMakesKeepsItsOwnRecord) {
   EXPECT_TRUE(towary.indexes->verify());
 }
 
+// Records that share a key's fields with the one appended before share its
+// key; a key that reads anything else, or a FOR clause, is its own.
+TEST_F(AppendWith, KeysSharedWithTheRecordBeforeAreRight) {
+  s->close(s->current());
+  ASSERT_TRUE(s->use("towary", {.mode = OpenMode::Exclusive}));
+  ASSERT_TRUE(s->index_on(wa(), "numer", "STR(kod,3)+STR(RECNO(),4)"));
+  ASSERT_TRUE(s->index_on(wa(), "duze", "UPPER(nazwa)", "kod > 1"));
+  s->close(s->current());
+  ASSERT_TRUE(s->use("towary"));
+  ASSERT_TRUE(s->flock());
+  const std::pair<int, const char*> rows[] = {{1, "same"}, {2, "same"}, {2, "same"}, {3, "inna"}};
+  for (auto [kod, nazwa] : rows)
+    ASSERT_TRUE(s->append_with(wa(), {{0, Value(kod)}, {1, Value(nazwa)}}));
+  s->unlock();
+  EXPECT_TRUE(wa().indexes->verify());
+  ASSERT_TRUE(s->set_order(wa(), "NUMER"));
+  ASSERT_TRUE(s->seek(wa(), Value("  2   3")));
+  EXPECT_EQ(s->recno(), 3u);
+  ASSERT_TRUE(s->set_order(wa(), "DUZE"));
+  ASSERT_TRUE(s->seek(wa(), Value("SAME")));
+  EXPECT_EQ(s->recno(), 2u);
+}
+
 // Appends of the same fields one after another, each record the same bytes
 // as APPEND BLANK and REPLACE make of its values, whichever of them are as
 // in the record before (a record made from the last one's where they are).

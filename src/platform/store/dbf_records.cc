@@ -1017,7 +1017,8 @@ bool DbfTable::encode_whole(const std::vector<std::pair<int, Value>>& assign, st
         const double a = v.number(), b = w.number();
         if (a == b && std::signbit(a) == std::signbit(b)) continue;
       } else if (v.is_text() && w.is_text()) {
-        if (v.text() == w.text()) continue;
+        const std::string &a = v.text(), &b = w.text();
+        if (a.size() == b.size() && bytes_equal(a.data(), b.data(), a.size())) continue;
       } else if (same_bytes(v, w)) {
         continue;
       }

@@ -25,7 +25,7 @@ bool append_made(Session& s, WorkArea& wa, DbfTable& t, const char* rec) {
 
 // The table of `wa`, when its next append may be handed the record whole.
 DbfTable* whole_records(Session& s, WorkArea& wa) {
-  auto* t = s.on_append ? nullptr : dynamic_cast<DbfTable*>(wa.table.get());
+  DbfTable* t = s.on_append ? nullptr : wa.table->as_dbf();
   return t && t->takes_whole_records() ? t : nullptr;
 }
 

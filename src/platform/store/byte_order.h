@@ -1,6 +1,7 @@
 // Little- and big-endian integers inside file bytes (DBF headers and
 // records are LE; FPT headers and block headers are BE).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -42,6 +43,23 @@ inline uint16_t load_word16(const char* p) {
   uint16_t w;
   std::memcpy(&w, p, 2);
   return w;
+}
+
+// a[0..n) == b[0..n), a word at a time: for the few bytes of a field or a
+// key, where a call of memcmp costs more than the compare.
+[[gnu::always_inline]] inline bool bytes_equal(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    if (n <= 16)
+      return load_word64(a) == load_word64(b) && load_word64(a + n - 8) == load_word64(b + n - 8);
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (load_word64(a + i) != load_word64(b + i)) return false;
+    return load_word64(a + n - 8) == load_word64(b + n - 8);
+  }
+  if (n >= 4)
+    return load_word32(a) == load_word32(b) && load_word32(a + n - 4) == load_word32(b + n - 4);
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 inline void put_le16(char* p, uint16_t v) {

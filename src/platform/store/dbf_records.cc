@@ -822,6 +822,7 @@ bool DbfTable::begin_change() {
   changing_ = true;
   change_locked_ = taken;
   copy_record(change_before_, rec_);
+  change_untouched_ = true;
   change_memos_.clear();
   return true;
 }
@@ -829,6 +830,7 @@ bool DbfTable::begin_change() {
 bool DbfTable::end_change(bool commit) {
   if (!changing_) return true;
   changing_ = false;
+  change_untouched_ = false;
   // The three buffers go round (changed, before, scratch): none is freed and
   // allocated again for the next change.
   scratch_.swap(rec_);
@@ -843,11 +845,13 @@ bool DbfTable::end_change(bool commit) {
 }
 
 // Sets fields of the loaded record in memory; a value that does not fit
-// leaves every field of the call as it was. `fresh`: the change began with
-// this call, so the record as it was is at hand (change_before_) to go
-// back to, and the fields are set in place.
+// leaves every field of the call as it was. `fresh`: the record is as the
+// change began (with this call, or nothing set since), so the record as it
+// was is at hand (change_before_) to go back to, and the fields are set in place.
 bool DbfTable::set_fields(const std::vector<std::pair<int, Value>>& assignments, bool fresh) {
   own();
+  fresh = fresh || change_untouched_;
+  change_untouched_ = false;
   if (!fresh) copy_record(scratch_, rec_);
   std::string& into = fresh ? rec_ : scratch_;
   const RecordLayout layout{h_, cp_};
@@ -906,6 +910,7 @@ bool DbfTable::set_deleted(bool deleted) {
   if (recno_ == 0) return fail(err::kRecordOutOfRange, "DELETE");
   own();
   if (changing_) {
+    change_untouched_ = false;
     rec_[0] = deleted ? '*' : ' ';
     return true;
   }
@@ -976,7 +981,8 @@ bool DbfTable::encode_whole(const std::vector<std::pair<int, Value>>& assign, st
         const double a = v.number(), b = w.number();
         if (a == b && std::signbit(a) == std::signbit(b)) continue;
       } else if (v.is_text() && w.is_text()) {
-        if (v.text() == w.text()) continue;
+        const std::string &a = v.text(), &b = w.text();
+        if (a.size() == b.size() && bytes_equal(a.data(), b.data(), a.size())) continue;
       } else if (same_bytes(v, w)) {
         continue;
       }
@@ -987,7 +993,7 @@ bool DbfTable::encode_whole(const std::vector<std::pair<int, Value>>& assign, st
       w = v;
     }
     if (k == n) {
-      rec.assign(last_whole_);
+      copy_record(rec, last_whole_);
       return true;
     }
   }

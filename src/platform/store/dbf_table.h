@@ -60,6 +60,7 @@ void cover_pending(bool on);
 
 class DbfTable final : public Table {
  public:
+  DbfTable* as_dbf() override { return this; }
   static std::unique_ptr<Table> open_file(const std::filesystem::path& dbf, OpenMode mode,
                                           ErrorSink& errors, const OpenOptions& opts);
   static std::unique_ptr<Table> create_file(const std::filesystem::path& dbf,
@@ -356,7 +357,7 @@ class DbfTable final : public Table {
   // Copies a record served from the cache into rec_, before it is changed or
   // the cache lets go of it.
   void own() {
-    if (view_) rec_.assign(view_, h_.record_len);
+    if (view_) copy_record(rec_, std::string_view(view_, h_.record_len));
     view_ = nullptr;
   }
   bool save_count();
@@ -567,6 +568,9 @@ class DbfTable final : public Table {
   TableObserver* observer_ = nullptr;
   // A change of several steps: the record as it was, the memos to write.
   bool changing_ = false, change_locked_ = false;
+  // The loaded record is as the change began (change_before_ holds it too):
+  // the first REPLACE of a change sets its fields in place.
+  bool change_untouched_ = false;
   std::string change_before_;
   std::vector<std::pair<int, Value>> change_memos_;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/store/byte_order.h"
 #include "platform/store/dbf_table.h"
 #include "platform/store/paths.h"
 #include "platform/store/session.h"
@@ -228,13 +229,33 @@ void IndexSet::find_ranges(TagBinding& b) const {
   if (!add(*b.key)) return;
   if (b.filter && !add(*b.filter)) return;
   b.all_bytes = false;
+  // Fields side by side are one range: fewer compares at every change.
+  std::sort(b.ranges.begin(), b.ranges.end());
+  size_t n = 0;
+  for (auto [off, len] : b.ranges) {
+    if (n && off <= b.ranges[n - 1].first + b.ranges[n - 1].second) {
+      auto& last = b.ranges[n - 1];
+      last.second = std::max(last.second, off + len - last.first);
+    } else {
+      b.ranges[n++] = {off, len};
+    }
+  }
+  b.ranges.resize(n);
 }
 
 bool IndexSet::touches(const TagBinding& b, std::string_view before, std::string_view after) {
   if (b.all_bytes || before.size() != after.size()) return true;
   for (auto [off, len] : b.ranges)
-    if (off + len > before.size() || before.compare(off, len, after, off, len) != 0) return true;
+    if (off + len > before.size() || !bytes_equal(before.data() + off, after.data() + off, len))
+      return true;
   return false;
+}
+
+bool IndexSet::no_tag_touched(uint32_t recno, std::string_view before, std::string_view after) {
+  const Untouched seen = std::exchange(untouched_, {});
+  if (seen.recno == recno && seen.before == before.data() && seen.after == after.data())
+    return true;
+  return !keys_change(before, after);
 }
 
 bool IndexSet::keys_change(std::string_view before, std::string_view after) const {
@@ -396,7 +417,11 @@ bool IndexSet::keys_ready(uint32_t recno, std::string_view before, std::string_v
   // A change outside every key and FOR clause takes no index lock (see
   // apply_change) and leaves nothing for a recovery to put right.
   const bool keyed = !append && keys_change(before, after);
-  if (!append && pending_recno_ == 0 && !keyed) return true;
+  if (!append && !keyed) {
+    // The change that follows (record_changed) need not be looked over again.
+    untouched_ = {recno, before.data(), after.data()};
+    if (pending_recno_ == 0) return true;
+  }
   bool ok = true;
   if (file_) {
     ahead_.emplace(*file_, true);
@@ -429,6 +454,7 @@ bool IndexSet::keys_ready(uint32_t recno, std::string_view before, std::string_v
 }
 
 void IndexSet::keys_in(bool written) {
+  untouched_ = {};
   // An append written: its keys go in now, under the lock taken for them.
   if (written && t_.mode() == OpenMode::Shared) settle_record();
   ahead_idx_.clear();
@@ -458,14 +484,6 @@ void IndexSet::settle_record() {
 void IndexSet::settle() {
   settle_record();
   enter_runs();
-}
-
-// Runs hold the structural tags' keys of an exclusive table; a unique tag
-// must see its earlier keys at each insert, and the .IDX files carry no
-// mark of changes held in memory.
-bool IndexSet::runs_allowed(size_t tag) const {
-  return file_ && tag >= idx_.size() && t_.mode() == OpenMode::Exclusive &&
-         !tags_[tag].tag->info().unique;
 }
 
 void IndexSet::add_to_run(size_t tag, const std::string& key, uint32_t recno) {
@@ -602,9 +620,7 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
                 last_keys_.size() == tags_.size();
   // A change outside every key and FOR clause needs no index session, so it
   // neither waits for the index lock nor keeps others waiting.
-  if (!before.empty() && std::none_of(tags_.begin(), tags_.end(), [&](const TagBinding& b) {
-        return touches(b, before, after);
-      })) {
+  if (!before.empty() && no_tag_touched(recno, before, after)) {
     if (cached)
       copy_record(last_raw_, after);
     else
@@ -622,12 +638,21 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
   // The previous record's key buffers are reused, so keys are not allocated per record.
   std::vector<std::optional<std::string>>& keys = spare_keys_;
   keys.resize(tags_.size());
+  // Runs hold the structural tags' keys of an exclusive table; a unique tag
+  // must see its earlier keys at each insert, and the .IDX files carry no
+  // mark of changes held in memory.
+  const bool runs = file_ && t_.mode() == OpenMode::Exclusive;
+  // An append holding the bytes of the record changed last where a key is
+  // made of the record's bytes alone (no FOR clause) has that record's key:
+  // the lines of a document share much.
+  const bool like_last = before.empty() && last_recno_ != 0 && last_keys_.size() == tags_.size() &&
+                         last_raw_.size() == after.size();
   for (size_t i = 0; i < tags_.size(); ++i) {
     TagBinding& b = tags_[i];
     std::optional<std::string> old_key;
     if (!before.empty()) {
       if (cached) {
-        old_key = last_keys_[i];
+        old_key = std::move(last_keys_[i]);  // last_keys_ takes this record's keys below
       } else if (!touches(b, before, after)) {
         keys[i].reset();
         continue;  // entry unchanged; key unknown
@@ -636,17 +661,20 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
       }
     }
     if (cached && !touches(b, before, after)) {
-      keys[i] = old_key;
+      keys[i] = std::move(old_key);
       continue;
     }
     std::optional<std::string>& new_key = keys[i];
-    compute_key_into(b, after, recno, new_key);
+    if (like_last && b.direct && !b.filter && last_keys_[i] && !touches(b, last_raw_, after))
+      new_key = last_keys_[i];
+    else
+      compute_key_into(b, after, recno, new_key);
     if (old_key && new_key) {
       if (*old_key != *new_key) b.tag->replace(*old_key, *new_key, recno);
     } else if (old_key) {
       b.tag->remove(*old_key, recno);
     } else if (new_key) {
-      if (runs_allowed(i))
+      if (runs && i >= idx_.size() && !b.tag->info().unique)
         add_to_run(i, *new_key, recno);
       else
         b.tag->insert(*new_key, recno);

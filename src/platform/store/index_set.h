@@ -166,6 +166,8 @@ class IndexSet : public TableObserver {
              cdx::TagSpec& spec);
   void find_ranges(TagBinding& b) const;
   static bool touches(const TagBinding& b, std::string_view before, std::string_view after);
+  // !keys_change(), taken from keys_ready() where it looked at this change already.
+  bool no_tag_touched(uint32_t recno, std::string_view before, std::string_view after);
   bool bind_all();
   std::string blank_record() const;
   bool gather(TagBinding& b, cdx::KeyList& keys);
@@ -179,7 +181,6 @@ class IndexSet : public TableObserver {
   void settle();
   // Moves the waiting append's keys into the runs (or the tags).
   void settle_record();
-  bool runs_allowed(size_t tag) const;
   void add_to_run(size_t tag, const std::string& key, uint32_t recno);
   void enter_runs();
   void enter_run(size_t tag);
@@ -239,6 +240,14 @@ class IndexSet : public TableObserver {
   bool empty_in_place_ = false;
   bool empty_tags();
   bool held_back_ = false;  // the structural index holds its writes back
+  // A change keys_ready() found outside every tag, until record_changed()
+  // hears of it: the record's number and the bytes before and after.
+  struct Untouched {
+    uint32_t recno = 0;
+    const char* before = nullptr;
+    const char* after = nullptr;
+  };
+  Untouched untouched_;
   // The index lock keys_ready() took for the record being written.
   std::optional<cdx::CdxFile::Batch> ahead_;
   std::vector<std::unique_ptr<cdx::IdxFile::Batch>> ahead_idx_;

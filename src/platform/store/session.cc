@@ -639,8 +639,21 @@ bool Session::append_blank(std::string_view alias) {
 }
 
 namespace {
-// The record an append is made in, kept from call to call.
+// The record an append is made in, kept from call to call; while in use
+// an append the watcher makes gets one of its own.
 thread_local std::string whole_record;
+thread_local bool whole_record_taken = false;
+struct TakeWholeRecord {
+  std::string own;
+  std::string& rec;
+  const bool outer;
+  TakeWholeRecord()
+      : rec(whole_record_taken ? own : whole_record),
+        outer(!std::exchange(whole_record_taken, true)) {}
+  ~TakeWholeRecord() {
+    if (outer) whole_record_taken = false;
+  }
+};
 // The one being handed to on_append, and its table.
 thread_local const Table* appending_to = nullptr;
 thread_local std::string_view appending_record;
@@ -655,12 +668,11 @@ bool Session::append_with(WorkArea& wa, const std::vector<std::pair<int, Value>>
   // Where the record's number is known before it is made, the record goes
   // out whole: the watcher is told of its number first, no blank record is
   // filled afterwards, its keys are entered once.
-  auto* t = dynamic_cast<DbfTable*>(wa.table.get());
+  DbfTable* t = wa.table->as_dbf();
   const uint32_t next = !t || !t->takes_whole_records() ? 0 : on_append ? t->next_own_append() : 1;
   if (next != 0) {
-    // Taken out while in use: an append the watcher makes gets its own.
-    std::string rec;
-    rec.swap(whole_record);
+    TakeWholeRecord taken;
+    std::string& rec = taken.rec;
     int made = -1;  // -1: not whole, the two steps below
     if (t->encode_whole(assign, rec)) {
       made = 0;
@@ -679,7 +691,6 @@ bool Session::append_with(WorkArea& wa, const std::vector<std::pair<int, Value>>
         join(wa);
       }
     }
-    rec.swap(whole_record);
     if (made >= 0) return made == 1;
   }
   if (!wa.table->append_blank()) return false;

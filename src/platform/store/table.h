@@ -124,9 +124,14 @@ class TableObserver {
   virtual void lock_leaving(uint32_t recno) { (void)recno; }
 };
 
+class DbfTable;
+
 class Table {
  public:
   virtual ~Table() = default;
+  // The table as the DBF engine it is (null for any other kind): asked at
+  // every append, where a dynamic_cast would cost more than the rest of the call.
+  virtual DbfTable* as_dbf() { return nullptr; }
 
   static std::unique_ptr<Table> open(const std::filesystem::path& dbf, OpenMode mode,
                                      ErrorSink& errors, const OpenOptions& opts = {});

@@ -104,7 +104,7 @@ bool NodeStore::fail(int number) {
   return report(errors_, number, path_, op_);
 }
 
-bool NodeStore::begin(bool write, const char* op) {
+bool NodeStore::begin_session(bool write, const char* op) {
   if (write && (opts_.read_only || !file_.writable()))
     return report(errors_, err::kReadOnly, path_, op);
   if (depth_ > 0) {
@@ -180,7 +180,7 @@ bool NodeStore::defer_writes(bool on) {
   return ok;
 }
 
-void NodeStore::end() {
+void NodeStore::end_session() {
   if (depth_ == 0 || --depth_ > 0) return;
   if (write_ && !opts_.exclusive && changed_ && !defer_) write_changes();
   trim();

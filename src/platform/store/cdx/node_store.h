@@ -92,8 +92,16 @@ class NodeStore {
   bool pages_mapped() const { return file_.maps(); }
 
   // A write session inside a read session turns the lock exclusive.
-  bool begin(bool write, const char* op);
-  void end();
+  // Inline: a session inside one that covers it (each tag's insert inside
+  // the record's) only counts.
+  bool begin(bool write, const char* op) {
+    if (depth_ > 0 && (write_ || !write)) return ++depth_, true;
+    return begin_session(write, op);
+  }
+  void end() {
+    if (depth_ > 1) return void(--depth_);
+    end_session();
+  }
   bool in_session() const { return depth_ > 0; }
   // A read session begun now would trust the cache as it is, with no lock
   // taken and no check of the file: inside a session, under a hold of
@@ -178,6 +186,8 @@ class NodeStore {
   bool reset();
 
  private:
+  bool begin_session(bool write, const char* op);
+  void end_session();
   bool refresh();
   bool trusted() const { return table_locked_ && checked_under_lock_; }
   bool write_changes();

@@ -93,6 +93,61 @@ TEST_F(AppendWith, UnderTheFileLockTheHookIsToldFirstAndMayRefuse) {
   EXPECT_EQ(s->recno(), 2u);
 }
 
+// An append the hook makes meanwhile, whole too, has a record of its own:
+// neither record goes out with the other's values.
+TEST_F(AppendWith, AnAppendTheHookMakesKeepsItsOwnRecord) {
+  ASSERT_TRUE(s->select(0));
+  ASSERT_TRUE(s->create("kopie", {{"KOD", 'N', 3, 0}, {"NAZWA", 'C', 10, 0}}, "KOPIE"));
+  WorkArea& towary = *s->area("TOWARY");
+  WorkArea& kopie = *s->area("KOPIE");
+  ASSERT_TRUE(s->flock("TOWARY"));
+  bool inside = false;
+  s->on_append = [&](WorkArea& a, uint32_t) {
+    if (inside || &a != &towary) return true;
+    inside = true;
+    const bool ok = s->append_with(kopie, {{0, Value(9)}, {1, Value("kopia")}});
+    inside = false;
+    return ok;
+  };
+  ASSERT_TRUE(s->append_with(towary, {{0, Value(5)}, {1, Value("piec")}}));
+  ASSERT_TRUE(s->append_with(towary, {{0, Value(6)}, {1, Value("szesc")}}));
+  s->on_append = nullptr;
+  s->unlock("TOWARY");
+  auto text_of = [&](std::string_view alias, uint32_t r) {
+    EXPECT_TRUE(s->select(alias) && s->go(r));
+    std::string n = s->field({}, "nazwa")->text();
+    return n.erase(n.find_last_not_of(' ') + 1);
+  };
+  EXPECT_EQ(text_of("TOWARY", 1), "piec");
+  EXPECT_EQ(text_of("TOWARY", 2), "szesc");
+  EXPECT_EQ(text_of("KOPIE", 1), "kopia");
+  EXPECT_EQ(text_of("KOPIE", 2), "kopia");
+  EXPECT_TRUE(towary.indexes->verify());
+}
+
+// Records that share a key's fields with the one appended before share its
+// key; a key that reads anything else, or a FOR clause, is its own.
+TEST_F(AppendWith, KeysSharedWithTheRecordBeforeAreRight) {
+  s->close(s->current());
+  ASSERT_TRUE(s->use("towary", {.mode = OpenMode::Exclusive}));
+  ASSERT_TRUE(s->index_on(wa(), "numer", "STR(kod,3)+STR(RECNO(),4)"));
+  ASSERT_TRUE(s->index_on(wa(), "duze", "UPPER(nazwa)", "kod > 1"));
+  s->close(s->current());
+  ASSERT_TRUE(s->use("towary"));
+  ASSERT_TRUE(s->flock());
+  const std::pair<int, const char*> rows[] = {{1, "same"}, {2, "same"}, {2, "same"}, {3, "inna"}};
+  for (auto [kod, nazwa] : rows)
+    ASSERT_TRUE(s->append_with(wa(), {{0, Value(kod)}, {1, Value(nazwa)}}));
+  s->unlock();
+  EXPECT_TRUE(wa().indexes->verify());
+  ASSERT_TRUE(s->set_order(wa(), "NUMER"));
+  ASSERT_TRUE(s->seek(wa(), Value("  2   3")));
+  EXPECT_EQ(s->recno(), 3u);
+  ASSERT_TRUE(s->set_order(wa(), "DUZE"));
+  ASSERT_TRUE(s->seek(wa(), Value("SAME")));
+  EXPECT_EQ(s->recno(), 2u);
+}
+
 // Appends of the same fields one after another, each record the same bytes
 // as APPEND BLANK and REPLACE make of its values, whichever of them are as
 // in the record before (a record made from the last one's where they are).

@@ -134,7 +134,7 @@ PictureShape& shape_of(std::string_view picture) {
   KeptShapes& k = kept_shapes;
   for (size_t i = 0; i < k.used; ++i)
     if (k.shapes[i].size == picture.size() &&
-        bytes::same(k.shapes[i].picture, picture.data(), picture.size()))
+        store::bytes_equal(k.shapes[i].picture, picture.data(), picture.size()))
       return k.shapes[i];
   return new_shape(picture);
 }
@@ -351,7 +351,7 @@ RecordFields::RecordFields(store::Session& s, const std::string& alias,
 
 [[gnu::always_inline]] inline bool RecordFields::same(Slot& s, const char* p) const {
   char* kept = kept_.data() + s.kept;
-  if (s.have && bytes::same(p, kept, s.len)) return true;
+  if (s.have && store::bytes_equal(p, kept, s.len)) return true;
   bytes::copy(kept, p, s.len);
   s.have = true;
   s.decoded = 0;

@@ -25,26 +25,7 @@ namespace qel::trade {
 
 namespace bytes {
 
-using store::load_word32;
-using store::load_word64;
-
-// a[0..n) == b[0..n), a word at a time: the fields compared are a few bytes.
-[[gnu::always_inline]] inline bool same(const char* a, const char* b, size_t n) {
-  if (n >= 8) {
-    if (n <= 16)
-      return load_word64(a) == load_word64(b) && load_word64(a + n - 8) == load_word64(b + n - 8);
-    for (size_t i = 0; i + 8 < n; i += 8)
-      if (load_word64(a + i) != load_word64(b + i)) return false;
-    return load_word64(a + n - 8) == load_word64(b + n - 8);
-  }
-  if (n >= 4)
-    return load_word32(a) == load_word32(b) && load_word32(a + n - 4) == load_word32(b + n - 4);
-  for (size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
-// same()'s copy: a[0..n) = b[0..n).
+// a[0..n) = b[0..n), a word at a time, as store::bytes_equal compares.
 [[gnu::always_inline]] inline void copy(char* a, const char* b, size_t n) {
   if (n >= 8) {
     if (n > 16)
@@ -96,7 +77,7 @@ class RecordFields {
   [[gnu::always_inline]] double num(const char* rec, size_t k) const {
     const Slot& s = slots_[k];
     const char* p = bytes_at(rec, s);
-    if (p && (s.decoded & kNumber) && bytes::same(p, kept_.data() + s.kept, s.len)) return s.number;
+    if (p && (s.decoded & kNumber) && store::bytes_equal(p, kept_.data() + s.kept, s.len)) return s.number;
     return num_read(k, p);
   }
   // Takes field k's number from field ok of `other` when k's bytes are
@@ -111,7 +92,7 @@ class RecordFields {
         (s.type != 'N' && s.type != 'F'))
       return;
     const char* p = bytes_at(rec, s);
-    if (!p || !bytes::same(p, other.kept_.data() + o.kept, s.len)) return;
+    if (!p || !store::bytes_equal(p, other.kept_.data() + o.kept, s.len)) return;
     bytes::copy(kept_.data() + s.kept, p, s.len);
     s.have = true;
     s.decoded = kNumber;

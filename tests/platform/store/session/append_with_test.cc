@@ -129,7 +129,9 @@ TEST_F(AppendWith, AnAppendTheHookMakesKeepsItsOwnRecord) {
 // key; a key that reads anything else, or a FOR clause, is its own.
 TEST_F(AppendWith, KeysSharedWithTheRecordBeforeAreRight) {
   s->close(s->current());
-  ASSERT_TRUE(s->use("towary", {.mode = OpenMode::Exclusive}));
+  UseOptions alone;
+  alone.mode = OpenMode::Exclusive;
+  ASSERT_TRUE(s->use("towary", alone));
   ASSERT_TRUE(s->index_on(wa(), "numer", "STR(kod,3)+STR(RECNO(),4)"));
   ASSERT_TRUE(s->index_on(wa(), "duze", "UPPER(nazwa)", "kod > 1"));
   s->close(s->current());

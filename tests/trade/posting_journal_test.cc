@@ -610,7 +610,8 @@ TEST_F(PostingJournalTest, AShortPostingKilledInItsMappingIsUndoneWhole) {
 
 // A kill in the middle of a record's write leaves it torn where the write
 // crossed a page: the fields before that point new, those after it old. The
-// card's undo puts it back whole however it was cut.
+// card's undo puts it back whole however it was cut, also when the card was
+// changed line after line and its changes went out in one write.
 TEST_F(PostingJournalTest, ACardWhoseWriteTheKillCutIsPutBackWhole) {
   store::Table& t = *s().area("MG")->table;
   auto offset = [&](const char* name) {
@@ -628,13 +629,18 @@ TEST_F(PostingJournalTest, ACardWhoseWriteTheKillCutIsPutBackWhole) {
     const char* name;
     double stan, prr_wz;  // the card's before (prr_wz: its field written last)
     int written;          // bytes of the card's last write that reached the file; -1 all
+    int lines = 1;        // receipts of the goods before that write
   };
   const Case cases[] = {{"written whole", 10, 0, -1},
                         {"cut before its reservation field", 10, 0, offset("STAN_DP")},
                         {"cut after its stock", 10, 0, offset("STAN_WZ")},
                         {"cut across its stock's digits", 99, 0, offset("STAN") + 5},
                         {"cut across its last field's digits", 10, 99.5, offset("PRR_WZ") + 10},
-                        {"not written", 10, 0, 0}};
+                        {"not written", 10, 0, 0},
+                        {"three lines, written whole", 10, 0, -1, 3},
+                        {"three lines, cut after its stock", 10, 0, offset("STAN_WZ"), 3},
+                        {"three lines, cut before its reservation field", 10, 0, offset("STAN_DP"), 3},
+                        {"three lines, not written", 10, 0, 0, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(seek_index(s(), "MG", 7));
@@ -646,7 +652,7 @@ TEST_F(PostingJournalTest, ACardWhoseWriteTheKillCutIsPutBackWhole) {
       store::Table& card = *s().area("MG")->table;
       const std::string old(card.raw());
       const uint64_t at = card.header_length() + uint64_t{card.recno() - 1} * card.record_length();
-      receipt();
+      for (int i = 0; i < c.lines; ++i) receipt();
       if (c.written >= 0) {
         std::fstream f(card.path(), std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(static_cast<std::streamoff>(at) + c.written);

@@ -647,11 +647,14 @@ size_t field_offset(const store::Table& t, int i) {
 
 // A field of a changed record as the undo sees it: its values before and
 // after the posting's change and now; `was` its bytes before where the
-// entry gave them.
+// entry gave them; `first` its value before the posting's first change of
+// the record (a card changed line after line may reach the file once, with
+// the last line's values).
 struct Changed {
   std::string name;
   Value before, after, now;
   std::string was;
+  Value first;
 };
 
 // Puts back the fields of the current record of `a` (under its lock) that
@@ -682,6 +685,10 @@ bool undo_fields(store::Session& s, const std::string& a, const std::vector<Chan
         return true;
     return false;
   };
+  // Not written by this change: as it found the field, or as the record was
+  // before the posting's first change of it (the changes between never
+  // reached the file, and a cut write left this part of it as it was).
+  auto unwritten = [](const F& f) { return same(f.now, f.before) || same(f.now, f.first); };
   bool any_plain = false;
   int wrote = 0, found = 0, other = 0, cut = 0;
   for (const F& f : fs_) {
@@ -692,7 +699,7 @@ bool undo_fields(store::Session& s, const std::string& a, const std::vector<Chan
     }
     if (additive(f.name)) continue;
     any_plain = true;
-    ++(same(f.now, f.after) ? wrote : same(f.now, f.before) ? found : other);
+    ++(same(f.now, f.after) ? wrote : unwritten(f) ? found : other);
   }
   const bool torn = cut > 0 || (wrote > 0 && found > 0);
   bool written = torn || (wrote > 0 && other == 0);
@@ -709,7 +716,7 @@ bool undo_fields(store::Session& s, const std::string& a, const std::vector<Chan
       back.emplace_back(f.name, f.before);
     } else if (additive(f.name)) {
       // Torn: its part of the record may not have been written.
-      if (torn && same(f.now, f.before)) continue;
+      if (torn && unwritten(f)) continue;
       const double v = f.now.number() - (f.after.number() - f.before.number());
       back.emplace_back(f.name, as_stored(field_def(*wa->table, f.name), Value(v)));
     } else if (same(f.now, f.after)) {
@@ -719,8 +726,32 @@ bool undo_fields(store::Session& s, const std::string& a, const std::vector<Chan
   return back.empty() || s.replace(a, back);
 }
 
-// False when the record's lock did not come (nothing changed).
-bool undo_replace(store::Session& s, const std::string& a, const std::vector<std::string>& e) {
+// The fields' values before a B or R entry's change, by name.
+std::map<std::string, Value> values_before(store::Table& t, const std::vector<std::string>& e) {
+  std::map<std::string, Value> out;
+  if (e[0] == "B") {
+    std::string image(t.raw());
+    for (size_t i = 4; i + 2 < e.size(); i += 3) {
+      const int at = t.field_index(e[i]);
+      if (at < 0) continue;
+      const std::string& was = e[i + 1];
+      const size_t from = field_offset(t, at);
+      if (was.size() != static_cast<size_t>(t.fields()[static_cast<size_t>(at)].len) ||
+          from + was.size() > image.size())
+        continue;
+      std::memcpy(image.data() + from, was.data(), was.size());
+      out.emplace(e[i], t.decode(image, at));
+    }
+  } else {
+    for (size_t i = 5; i + 2 < e.size(); i += 3) out.emplace(e[i], decode(e[i + 1]));
+  }
+  return out;
+}
+
+// False when the record's lock did not come (nothing changed). `first`: the
+// posting's first change of the record (`e` itself when it is).
+bool undo_replace(store::Session& s, const std::string& a, const std::vector<std::string>& e,
+                  const std::vector<std::string>& first) {
   const uint32_t recno = static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10));
   if (recno == 0 || recno > s.reccount(a) || !s.go(recno, a)) return true;
   // Records outside the posting locks (a NUM_PAR counter) are changed by
@@ -744,13 +775,19 @@ bool undo_replace(store::Session& s, const std::string& a, const std::vector<std
       if (was.size() != static_cast<size_t>(d.len) || from + was.size() > image.size()) continue;
       std::memcpy(image.data() + from, was.data(), was.size());
       fs_.push_back({e[i], t.decode(image, at), as_stored(&d, decode(e[i + 2])),
-                     s.field(a, e[i]).value_or(Value()), was});
+                     s.field(a, e[i]).value_or(Value()), was, {}});
     }
   } else {
     // R alias rel recno n (name before after)*n: the values as text.
     for (size_t i = 5; i + 2 < e.size(); i += 3)
       fs_.push_back({e[i], decode(e[i + 1]), decode(e[i + 2]),
-                     s.field(a, e[i]).value_or(Value()), {}});
+                     s.field(a, e[i]).value_or(Value()), {}, {}});
+  }
+  const std::map<std::string, Value> earliest =
+      &first == &e ? std::map<std::string, Value>{} : values_before(*area(s, a)->table, first);
+  for (Changed& f : fs_) {
+    const auto it = earliest.find(f.name);
+    f.first = it != earliest.end() ? it->second : f.before;
   }
   return undo_fields(s, a, fs_);
 }
@@ -1496,6 +1533,13 @@ class PostingJournal {
                return r.first <= recno && recno <= r.second;
              });
     };
+    // Each changed record's first change in the posting, by table file and number.
+    std::map<std::pair<std::string, uint32_t>, const std::vector<std::string>*> first_change;
+    for (const std::vector<std::string>& e : entries)
+      if ((e[0] == "R" || e[0] == "B") && e.size() >= 5)
+        first_change.emplace(
+            std::make_pair(e[2], static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10))),
+            &e);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       const std::vector<std::string>& e = *it;
       if (e[0] == "F" && e.size() >= 2) {
@@ -1507,7 +1551,7 @@ class PostingJournal {
       if (a.empty()) continue;
       const uint32_t recno = static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10));
       if ((e[0] == "R" || e[0] == "B") && e.size() >= 5) {
-        if (!undo_replace(s, a, e)) {
+        if (!undo_replace(s, a, e, *first_change.at({e[2], recno}))) {
           blocked = e[2];
           return false;
         }

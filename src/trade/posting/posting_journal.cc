@@ -726,24 +726,29 @@ bool undo_fields(store::Session& s, const std::string& a, const std::vector<Chan
   return back.empty() || s.replace(a, back);
 }
 
-// The fields' values before a B or R entry's change, by name.
-std::map<std::string, Value> values_before(store::Table& t, const std::vector<std::string>& e) {
-  std::map<std::string, Value> out;
+// The fields a B or R entry changed, their values before and after (`now`
+// and `first` left to the caller).
+std::vector<Changed> entry_changes(store::Table& t, const std::vector<std::string>& e) {
+  std::vector<Changed> out;
   if (e[0] == "B") {
+    // B alias rel recno (name bytes after)*: each field's bytes before, read
+    // as the table reads them (in a copy of the record); the value written,
+    // as it stores them.
     std::string image(t.raw());
     for (size_t i = 4; i + 2 < e.size(); i += 3) {
       const int at = t.field_index(e[i]);
       if (at < 0) continue;
+      const store::FieldDef& d = t.fields()[static_cast<size_t>(at)];
       const std::string& was = e[i + 1];
       const size_t from = field_offset(t, at);
-      if (was.size() != static_cast<size_t>(t.fields()[static_cast<size_t>(at)].len) ||
-          from + was.size() > image.size())
-        continue;
+      if (was.size() != static_cast<size_t>(d.len) || from + was.size() > image.size()) continue;
       std::memcpy(image.data() + from, was.data(), was.size());
-      out.emplace(e[i], t.decode(image, at));
+      out.push_back({e[i], t.decode(image, at), as_stored(&d, decode(e[i + 2])), {}, was, {}});
     }
   } else {
-    for (size_t i = 5; i + 2 < e.size(); i += 3) out.emplace(e[i], decode(e[i + 1]));
+    // R alias rel recno n (name before after)*n: the values as text.
+    for (size_t i = 5; i + 2 < e.size(); i += 3)
+      out.push_back({e[i], decode(e[i + 1]), decode(e[i + 2]), {}, {}, {}});
   }
   return out;
 }
@@ -759,35 +764,14 @@ bool undo_replace(store::Session& s, const std::string& a, const std::vector<std
   RecordLock lock(s, a);
   if (!lock.held()) return false;
   s.refresh_record(a);
-  std::vector<Changed> fs_;
-  if (e[0] == "B") {
-    // B alias rel recno (name bytes after)*: each field's bytes before, read
-    // as the table reads them (in a copy of the record); the value written,
-    // as it stores them.
-    store::Table& t = *area(s, a)->table;
-    std::string image(t.raw());
-    for (size_t i = 4; i + 2 < e.size(); i += 3) {
-      const int at = t.field_index(e[i]);
-      if (at < 0) continue;
-      const store::FieldDef& d = t.fields()[static_cast<size_t>(at)];
-      const std::string& was = e[i + 1];
-      const size_t from = field_offset(t, at);
-      if (was.size() != static_cast<size_t>(d.len) || from + was.size() > image.size()) continue;
-      std::memcpy(image.data() + from, was.data(), was.size());
-      fs_.push_back({e[i], t.decode(image, at), as_stored(&d, decode(e[i + 2])),
-                     s.field(a, e[i]).value_or(Value()), was, {}});
-    }
-  } else {
-    // R alias rel recno n (name before after)*n: the values as text.
-    for (size_t i = 5; i + 2 < e.size(); i += 3)
-      fs_.push_back({e[i], decode(e[i + 1]), decode(e[i + 2]),
-                     s.field(a, e[i]).value_or(Value()), {}, {}});
-  }
-  const std::map<std::string, Value> earliest =
-      &first == &e ? std::map<std::string, Value>{} : values_before(*area(s, a)->table, first);
+  store::Table& t = *area(s, a)->table;
+  std::vector<Changed> fs_ = entry_changes(t, e);
+  const std::vector<Changed> earliest = &first == &e ? std::vector<Changed>{} : entry_changes(t, first);
   for (Changed& f : fs_) {
-    const auto it = earliest.find(f.name);
-    f.first = it != earliest.end() ? it->second : f.before;
+    f.now = s.field(a, f.name).value_or(Value());
+    const auto it = std::find_if(earliest.begin(), earliest.end(),
+                                 [&](const Changed& g) { return g.name == f.name; });
+    f.first = it != earliest.end() ? it->before : f.before;
   }
   return undo_fields(s, a, fs_);
 }
